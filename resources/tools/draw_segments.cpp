@@ -1,0 +1,57 @@
+// Draws the display's six segment pictures and the program icons into the data folder, so the
+// shipped pictures always come from the drawing code in resources/artwork.
+#include "resources/artwork/Artwork.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+
+namespace {
+
+bool save(const QImage &image, const QDir &folder, const QString &name, const char *format)
+{
+    const QString path = folder.filePath(name);
+    if (image.save(path, format))
+        return true;
+    std::fprintf(stderr, "draw_segments: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+bool saveSegments(const QDir &folder)
+{
+    bool saved = true;
+    for (art::Segment kind :
+         {art::Segment::Horizontal, art::Segment::Vertical, art::Segment::Point})
+        for (bool lit : {false, true})
+            saved &= save(art::segmentPicture(kind, lit), folder, art::segmentFileName(kind, lit),
+                          "BMP");
+    return saved;
+}
+
+bool saveIcons(const QDir &folder)
+{
+    bool saved = save(art::programIcon(), folder, "lucimal.png", "PNG");
+    saved &= save(art::programIconAtSize(256), folder, "lucimal-256.png", "PNG");
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: draw_segments OUTDIR\n");
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(folder.path())) {
+        std::fprintf(stderr, "draw_segments: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    const bool segmentsSaved = saveSegments(folder);
+    const bool iconsSaved = saveIcons(folder);
+    return segmentsSaved && iconsSaved ? 0 : 1;
+}
