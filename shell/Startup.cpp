@@ -1,0 +1,35 @@
+#include "shell/Startup.h"
+
+#include "cycle/U_prog.h"
+#include "display/U_simul.h"
+#include "lesson/U_manuel.h"
+#include "printing/U_imp.h"
+#include "shell/U_about.h"
+#include "shell/U_une.h"
+#include "statement/U_enonce.h"
+#include "toolkit/Application.h"
+
+namespace startup {
+
+void createWindows()
+{
+    tk::Application &application = tk::Application::instance();
+    application.createForm(F_une);
+    application.createForm(F_manuel);
+    application.createForm(F_Prog);
+    application.createForm(F_simul);
+    application.createForm(F_Enonce);
+    application.createForm(F_imp);
+    application.createForm(AboutBox);
+}
+
+int run()
+{
+    tk::Application &application = tk::Application::instance();
+    application.prepare();
+    application.setTitle(QStringLiteral("LUCIMAL"));
+    createWindows();
+    return application.run();
+}
+
+} // namespace startup

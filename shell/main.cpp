@@ -1,0 +1,9 @@
+#include "shell/Startup.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication qt(argc, argv);
+    return startup::run();
+}

@@ -1,0 +1,13 @@
+#include "tests/support/ErrorRecorder.h"
+
+#include "toolkit/Application.h"
+
+ErrorRecorder::ErrorRecorder()
+{
+    tk::Application::instance().setErrorReport([this](const QString &text) { messages_ << text; });
+}
+
+ErrorRecorder::~ErrorRecorder()
+{
+    tk::Application::instance().resetErrorReport();
+}

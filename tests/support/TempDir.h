@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh working directory for one test: the program reads its files by bare name from the
+// current directory, so tests put exactly the files they want there.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+
+    QString path() const { return dir_.path(); }
+    // Copies the shipped data files (segment pictures, statements) in.
+    void copyShippedData();
+    void write(const QString &name, const QByteArray &bytes);
+    void remove(const QString &name);
+    static QByteArray shippedFile(const QString &name);
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};

@@ -1,0 +1,261 @@
+// The window operations every window relies on: Show, Show modally, Close, the dispatcher
+// and its error report.
+#include "tests/support/ErrorRecorder.h"
+#include "tests/support/UserInput.h"
+#include "toolkit/Application.h"
+#include "toolkit/Button.h"
+#include "toolkit/Error.h"
+#include "toolkit/Form.h"
+#include "toolkit/Timer.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Windows
+{
+    tk::Form *main = nullptr;
+    tk::Form *other = nullptr;
+    tk::Form *dialog = nullptr;
+
+    Windows()
+    {
+        adopt(main, QStringLiteral("Principale"));
+        adopt(other, QStringLiteral("Autre"));
+        adopt(dialog, QStringLiteral("Dialogue"));
+    }
+    ~Windows() { tk::Application::instance().destroyForms(); }
+
+    static void adopt(tk::Form *&form, const QString &caption)
+    {
+        form = new tk::Form(caption);
+        form->setClientSize(200, 100);
+        tk::Application::instance().adoptForm(form, &form);
+    }
+};
+
+} // namespace
+
+class FormsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void onShowRunsOncePerPassageFromHiddenToShown();
+    void closeAsksTheCloseQueryAndHides();
+    void closeQueryMayRefuse();
+    void errorWhileShowingIsReportedAndTheWindowOpens();
+    void modalWindowBlocksTheOthersAndTimersKeepTicking();
+    void modalReturnsToThePreviouslyActiveWindow();
+    void closingTheMainWindowEndsTheLoopWithoutOtherCloseHandlers();
+    void enterPressesTheDefaultButtonAndEscapeDoesNothing();
+    void reportTextAddsAFullStopAfterALetterOrDigit_data();
+    void reportTextAddsAFullStopAfterALetterOrDigit();
+    void dispatcherReportsEveryKindOfError();
+    void centredPosition_data();
+    void centredPosition();
+};
+
+void FormsTest::onShowRunsOncePerPassageFromHiddenToShown()
+{
+    Windows windows;
+    int shows = 0;
+    windows.other->onShow = [&] {
+        QVERIFY(!windows.other->isVisible()); // runs while the window is being shown
+        ++shows;
+    };
+    windows.other->show();
+    QCOMPARE(shows, 1);
+    QVERIFY(windows.other->isVisible());
+    windows.other->show();
+    QCOMPARE(shows, 1);
+    windows.other->close();
+    QVERIFY(!windows.other->isVisible());
+    windows.other->show();
+    QCOMPARE(shows, 2);
+}
+
+void FormsTest::closeAsksTheCloseQueryAndHides()
+{
+    Windows windows;
+    int queries = 0;
+    windows.other->onCloseQuery = [&](bool &canClose) {
+        QVERIFY(canClose); // permission starts granted
+        ++queries;
+    };
+    windows.other->show();
+    windows.other->widget()->close(); // the title bar's close box
+    QCOMPARE(queries, 1);
+    QVERIFY(!windows.other->isVisible());
+    QVERIFY(!tk::Application::instance().isTerminated());
+}
+
+void FormsTest::closeQueryMayRefuse()
+{
+    Windows windows;
+    windows.other->onCloseQuery = [](bool &canClose) { canClose = false; };
+    windows.other->show();
+    windows.other->close();
+    QVERIFY(windows.other->isVisible());
+}
+
+void FormsTest::errorWhileShowingIsReportedAndTheWindowOpens()
+{
+    Windows windows;
+    ErrorRecorder errors;
+    windows.other->onShow = [] {
+        throw tk::Error(QStringLiteral("Impossible d'ouvrir le fichier 0.BMP"));
+    };
+    windows.other->show();
+    QCOMPARE(errors.messages(),
+             QStringList{QStringLiteral("Impossible d'ouvrir le fichier 0.BMP.")});
+    QVERIFY(windows.other->isVisible());
+}
+
+void FormsTest::modalWindowBlocksTheOthersAndTimersKeepTicking()
+{
+    Windows windows;
+    windows.main->show();
+    auto *button = windows.main->add<tk::PushButton>(QStringLiteral("Essai"));
+    button->setBounds(0, 0, 80, 30);
+    int clicks = 0;
+    button->onClick = [&] { ++clicks; };
+
+    tk::Timer timer;
+    int ticks = 0;
+    timer.onTimer = [&] { ++ticks; };
+    timer.setInterval(10);
+    timer.setEnabled(true);
+
+    bool blocked = false;
+    QTimer::singleShot(200, [&] {
+        blocked = QApplication::activeModalWidget() == windows.dialog->widget();
+        userinput::click(button->widget());
+        windows.dialog->close();
+    });
+    windows.dialog->showModal();
+    QVERIFY(blocked);
+    QCOMPARE(clicks, 0);
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    QVERIFY(!windows.dialog->isVisible());
+
+    userinput::click(button->widget());
+    QCOMPARE(clicks, 1);
+}
+
+void FormsTest::modalReturnsToThePreviouslyActiveWindow()
+{
+    Windows windows;
+    windows.main->show();
+    windows.other->show();
+    QVERIFY(QTest::qWaitForWindowActive(windows.other->widget()));
+    QTimer::singleShot(50, [&] { windows.dialog->close(); });
+    windows.dialog->showModal();
+    QTRY_COMPARE(QApplication::activeWindow(), windows.other->widget());
+}
+
+void FormsTest::closingTheMainWindowEndsTheLoopWithoutOtherCloseHandlers()
+{
+    auto *windows = new Windows;
+    bool otherAsked = false;
+    windows->other->onCloseQuery = [&](bool &) { otherAsked = true; };
+    tk::Form *&main = windows->main;
+    QTimer::singleShot(50, [&] {
+        windows->other->show();
+        main->close();
+    });
+    QCOMPARE(tk::Application::instance().run(), 0);
+    QVERIFY(!otherAsked);
+    QVERIFY(main == nullptr); // the windows were destroyed together
+    QVERIFY(tk::Application::instance().mainForm() == nullptr);
+    delete windows;
+}
+
+void FormsTest::enterPressesTheDefaultButtonAndEscapeDoesNothing()
+{
+    Windows windows;
+    auto *ok = windows.other->add<tk::PushButton>(QStringLiteral("OK"), tk::ButtonKind::Ok);
+    auto *other = windows.other->add<tk::PushButton>(QStringLiteral("Autre"));
+    ok->setBounds(0, 0, 80, 30);
+    other->setBounds(0, 40, 80, 30);
+    int pressed = 0;
+    ok->onClick = [&] { ++pressed; };
+    windows.other->setDefaultButton(ok);
+    windows.other->show();
+    windows.other->widget()->setFocus();
+    QTest::keyClick(windows.other->widget(), Qt::Key_Return);
+    QCOMPARE(pressed, 1);
+    QTest::keyClick(windows.other->widget(), Qt::Key_Escape);
+    QVERIFY(windows.other->isVisible());
+    ok->setEnabled(false);
+    QTest::keyClick(windows.other->widget(), Qt::Key_Return);
+    QCOMPARE(pressed, 1);
+}
+
+void FormsTest::reportTextAddsAFullStopAfterALetterOrDigit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Image bitmap incorrecte"
+                            << "Image bitmap incorrecte.";
+    QTest::newRow("digit") << "Erreur 3"
+                           << "Erreur 3.";
+    QTest::newRow("accented letter") << "Cycle temporisé"
+                                     << "Cycle temporisé.";
+    QTest::newRow("file name") << "Impossible d'ouvrir le fichier 1v.BMP"
+                               << "Impossible d'ouvrir le fichier 1v.BMP.";
+    QTest::newRow("full stop") << "Fin."
+                               << "Fin.";
+    QTest::newRow("question mark") << "Quoi ?"
+                                   << "Quoi ?";
+    QTest::newRow("blank") << "Fin "
+                           << "Fin ";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void FormsTest::reportTextAddsAFullStopAfterALetterOrDigit()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(tk::Application::reportText(text), shown);
+}
+
+void FormsTest::dispatcherReportsEveryKindOfError()
+{
+    ErrorRecorder errors;
+    bool after = false;
+    tk::Application &application = tk::Application::instance();
+    application.dispatch([&] {
+        throw tk::Error(QStringLiteral("Pas assez de timers disponibles"));
+        after = true;
+    });
+    application.dispatch([] { throw std::runtime_error("bad_alloc"); });
+    application.dispatch([] {});
+    QVERIFY(!after);
+    QCOMPARE(errors.messages(), (QStringList{QStringLiteral("Pas assez de timers disponibles."),
+                                             QStringLiteral("bad_alloc.")}));
+}
+
+void FormsTest::centredPosition_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("even") << QSize(1280, 1024) << QSize(306, 235) << QPoint(487, 394);
+    QTest::newRow("odd halves truncate") << QSize(1025, 769) << QSize(300, 200) << QPoint(362, 284);
+    QTest::newRow("larger than the screen") << QSize(640, 480) << QSize(800, 600) << QPoint(0, 0);
+}
+
+void FormsTest::centredPosition()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QSize, outer);
+    QFETCH(QPoint, expected);
+    QCOMPARE(tk::Form::centredPosition(screen, outer), expected);
+}
+
+QTEST_MAIN(FormsTest)
+#include "test_forms.moc"

@@ -1,0 +1,111 @@
+#include "toolkit/Application.h"
+
+#include "toolkit/Error.h"
+#include "toolkit/Form.h"
+
+#include "toolkit/Font.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
+
+namespace tk {
+
+Application &Application::instance()
+{
+    static Application application;
+    return application;
+}
+
+void Application::prepare()
+{
+    installFontSubstitutes();
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    static QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.quorvin.Lucimal"));
+}
+
+void Application::setTitle(const QString &title)
+{
+    title_ = title;
+    // Only the internal name: a display name would be appended to every window title.
+    QCoreApplication::setApplicationName(title.toLower());
+}
+
+void Application::adoptForm(Form *form, Form **instance)
+{
+    forms_.push_back({form, instance});
+}
+
+int Application::run()
+{
+    terminated_ = false;
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (Form *main = mainForm())
+        main->showMaximized();
+    if (!terminated_)
+        QApplication::exec();
+    destroyForms();
+    return 0;
+}
+
+void Application::terminate()
+{
+    terminated_ = true;
+    QCoreApplication::exit(0);
+}
+
+void Application::destroyForms()
+{
+    // Windows go together; no close handling runs while they are destroyed.
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+        *it->instance = nullptr;
+        delete it->form;
+    }
+    forms_.clear();
+}
+
+void Application::dispatch(const std::function<void()> &handler)
+{
+    if (!handler)
+        return;
+    try {
+        handler();
+    } catch (const Error &error) {
+        reportError(error.text());
+    } catch (const std::exception &error) {
+        reportError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        reportError(QStringLiteral("Erreur inconnue"));
+    }
+}
+
+void Application::reportError(const QString &text)
+{
+    const QString shown = reportText(text);
+    if (report_)
+        report_(shown);
+    else
+        showMessageBox(shown);
+}
+
+QString Application::reportText(const QString &text)
+{
+    if (!text.isEmpty() && text.back().isLetterOrNumber())
+        return text + QLatin1Char('.');
+    return text;
+}
+
+void Application::showMessageBox(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace tk

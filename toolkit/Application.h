@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QEventLoop;
+
+namespace tk {
+
+class Form;
+
+// The program-wide application object: title, windows in creation order, event loop,
+// and the default report of errors raised by event handlers.
+class Application
+{
+public:
+    using ErrorReport = std::function<void(const QString &text)>;
+
+    static Application &instance();
+
+    // French texts for Qt's own dialogs and the font mapping; once, before any window.
+    void prepare();
+    void setTitle(const QString &title);
+    QString title() const { return title_; }
+
+    // Creates a window and stores it in its global instance; the first one is the main window.
+    template <class F> void createForm(F *&instance)
+    {
+        instance = new F();
+        adoptForm(instance, reinterpret_cast<Form **>(&instance));
+    }
+    // Takes a window already built; *instance is cleared when the windows are destroyed.
+    void adoptForm(Form *form, Form **instance);
+    Form *mainForm() const { return forms_.empty() ? nullptr : forms_.front().form; }
+
+    // Shows the main window maximised and processes events until the program is ended.
+    int run();
+    // Ends the program: every running event loop returns.
+    void terminate();
+    bool isTerminated() const { return terminated_; }
+    // Destroys every window together and clears their global instances.
+    void destroyForms();
+
+    // Every event handler runs through here: an error ends the handler and is reported.
+    void dispatch(const std::function<void()> &handler);
+    void setErrorReport(ErrorReport report) { report_ = std::move(report); }
+    void resetErrorReport() { report_ = nullptr; }
+    void reportError(const QString &text);
+
+    // The text the report shows: a full stop is added after a final letter or digit.
+    static QString reportText(const QString &text);
+
+private:
+    struct Entry
+    {
+        Form *form;
+        Form **instance;
+    };
+
+    Application() = default;
+    void showMessageBox(const QString &text);
+
+    QString title_;
+    std::vector<Entry> forms_;
+    ErrorReport report_;
+    bool terminated_ = false;
+};
+
+} // namespace tk

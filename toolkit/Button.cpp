@@ -1,0 +1,216 @@
+#include "toolkit/Button.h"
+
+#include "resources/artwork/ButtonGlyph.h"
+#include "toolkit/Application.h"
+#include "toolkit/ButtonWidget.h"
+#include "toolkit/Form.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+
+namespace tk {
+
+ButtonWidget::ButtonWidget(Button *owner) : owner_(owner)
+{
+    connect(this, &QAbstractButton::clicked, this, [this] { owner_->clicked(); });
+}
+
+bool ButtonWidget::event(QEvent *event)
+{
+    // The access key clicks at once, and never a disabled button.
+    if (event->type() == QEvent::Shortcut) {
+        if (isEnabled() && isVisible())
+            click();
+        return true;
+    }
+    return QAbstractButton::event(event);
+}
+
+void ButtonWidget::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void ButtonWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    Form *form = owner_->owningForm();
+    if (form && form->defaultButton() == owner_)
+        option.features |= QStyleOptionButton::DefaultButton;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+
+    const QString shown = text();
+    QString measured = shown;
+    measured.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    const int textWidth = fontMetrics().horizontalAdvance(measured);
+    const int glyphWidth = glyph.isNull() ? 0 : glyph.size().width();
+    const int gap = glyph.isNull() || shown.isEmpty() ? 0 : std::max(spacing, 0);
+    const int shift = isDown() ? 1 : 0;
+
+    int glyphLeft = 0;
+    QRect textRect;
+    if (margin < 0) {
+        const int start = (width() - glyphWidth - gap - textWidth) / 2;
+        glyphLeft = side == GlyphSide::Left ? start : start + textWidth + gap;
+        const int textLeft = side == GlyphSide::Left ? start + glyphWidth + gap : start;
+        textRect = QRect(textLeft, 0, textWidth, height());
+    } else if (side == GlyphSide::Left) {
+        glyphLeft = margin;
+        const int rest = glyphLeft + glyphWidth;
+        textRect = spacing < 0 ? QRect(rest, 0, width() - rest, height())
+                               : QRect(rest + gap, 0, textWidth, height());
+    } else {
+        glyphLeft = width() - margin - glyphWidth;
+        textRect = spacing < 0 ? QRect(0, 0, glyphLeft, height())
+                               : QRect(glyphLeft - gap - textWidth, 0, textWidth, height());
+    }
+
+    if (!glyph.isNull()) {
+        const QPixmap &pixmap = isEnabled() ? glyph.normal() : glyph.disabled();
+        const int top = (height() - glyph.size().height()) / 2;
+        painter.drawPixmap(glyphLeft + shift, top + shift, pixmap);
+    }
+    style()->drawItemText(&painter, textRect.translated(shift, shift),
+                          Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), shown,
+                          QPalette::ButtonText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(4, 4, -4, -4);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+Button::Button(Container &parent, const QString &caption) : Control(parent, new ButtonWidget(this))
+{
+    buttonWidget()->setText(caption);
+}
+
+ButtonWidget *Button::buttonWidget() const
+{
+    return static_cast<ButtonWidget *>(widget());
+}
+
+void Button::setCaption(const QString &caption)
+{
+    buttonWidget()->setText(caption);
+}
+
+QString Button::caption() const
+{
+    return buttonWidget()->text();
+}
+
+void Button::setGlyph(const Glyph &glyph)
+{
+    buttonWidget()->glyph = glyph;
+    widget()->update();
+}
+
+void Button::setGlyphSide(GlyphSide side)
+{
+    buttonWidget()->side = side;
+    widget()->update();
+}
+
+void Button::setMargin(int margin)
+{
+    buttonWidget()->margin = margin;
+    widget()->update();
+}
+
+void Button::setSpacing(int spacing)
+{
+    buttonWidget()->spacing = spacing;
+    widget()->update();
+}
+
+void Button::click()
+{
+    buttonWidget()->click();
+}
+
+bool Button::isDown() const
+{
+    return buttonWidget()->isDown();
+}
+
+Form *Button::owningForm() const
+{
+    return Form::of(widget());
+}
+
+void Button::clicked()
+{
+    if (onClick) {
+        Application::instance().dispatch(onClick);
+        return;
+    }
+    Form *form = owningForm();
+    if (!form)
+        return;
+    if (kind_ == ButtonKind::Close)
+        form->close();
+    else if (kind_ == ButtonKind::Ok)
+        form->setModalResult(Form::Ok);
+}
+
+namespace {
+
+// The caption and glyph a button of a standard kind has unless its window sets others.
+QString standardCaption(ButtonKind kind)
+{
+    switch (kind) {
+    case ButtonKind::Close:
+        return QStringLiteral("&Fermer");
+    case ButtonKind::Ok:
+        return QStringLiteral("OK");
+    case ButtonKind::Help:
+        return QStringLiteral("&Aide");
+    case ButtonKind::Custom:
+        break;
+    }
+    return {};
+}
+
+Glyph standardGlyph(ButtonKind kind)
+{
+    switch (kind) {
+    case ButtonKind::Close:
+        return buttonGlyph(art::GlyphId::ExitDoor, 18);
+    case ButtonKind::Ok:
+        return buttonGlyph(art::GlyphId::OkCheck, 18);
+    case ButtonKind::Help:
+        return buttonGlyph(art::GlyphId::Help, 18);
+    case ButtonKind::Custom:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+PushButton::PushButton(Container &parent, const QString &caption, ButtonKind kind)
+    : Button(parent, caption.isEmpty() ? standardCaption(kind) : caption)
+{
+    setKind(kind);
+    setGlyph(standardGlyph(kind));
+    widget()->setFocusPolicy(Qt::StrongFocus);
+}
+
+PictureButton::PictureButton(Container &parent, const QString &caption) : Button(parent, caption)
+{
+    widget()->setFocusPolicy(Qt::NoFocus);
+}
+
+} // namespace tk

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "toolkit/Control.h"
+#include "toolkit/Glyph.h"
+
+#include <functional>
+
+namespace tk {
+
+class ButtonWidget;
+class Form;
+
+enum class GlyphSide
+{
+    Left,
+    Right
+};
+
+// What a button does on its own when it has no click handler.
+enum class ButtonKind
+{
+    Custom, // nothing
+    Close,  // closes its window
+    Help,   // nothing: the program gives every help button a handler
+    Ok,     // ends its dialog with the OK result
+};
+
+// A button with a caption and a glyph. An "&" in the caption marks its access key: the next
+// letter is underlined and Alt with it clicks the button, unless the button is disabled.
+class Button : public Control
+{
+public:
+    Button(Container &parent, const QString &caption);
+
+    void setCaption(const QString &caption);
+    QString caption() const;
+    void setGlyph(const Glyph &glyph);
+    void setGlyphSide(GlyphSide side);
+    // Margin -1 centres glyph and caption together; otherwise the glyph stands that far from
+    // the edge. Spacing -1 centres the caption in the space the glyph leaves.
+    void setMargin(int margin);
+    void setSpacing(int spacing);
+    void setKind(ButtonKind kind) { kind_ = kind; }
+    ButtonKind kind() const { return kind_; }
+
+    // Clicks the button as the user would; a disabled button does nothing.
+    void click();
+    bool isDown() const;
+
+    std::function<void()> onClick;
+
+protected:
+    ButtonWidget *buttonWidget() const;
+
+private:
+    friend class ButtonWidget;
+    void clicked();
+    Form *owningForm() const;
+
+    ButtonKind kind_ = ButtonKind::Custom;
+};
+
+// A push button: takes the keyboard focus, Enter or the space bar click it while focused.
+class PushButton : public Button
+{
+public:
+    PushButton(Container &parent, const QString &caption, ButtonKind kind = ButtonKind::Custom);
+};
+
+// A picture button: never takes the keyboard focus.
+class PictureButton : public Button
+{
+public:
+    PictureButton(Container &parent, const QString &caption);
+};
+
+} // namespace tk

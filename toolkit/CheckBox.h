@@ -1,0 +1,23 @@
+#pragma once
+
+#include "toolkit/Control.h"
+
+#include <functional>
+
+namespace tk {
+
+// A two-state box left of its caption. The click handler runs after the box has changed,
+// for a mouse click on box or caption and for the space bar alike.
+class CheckBox : public Control
+{
+public:
+    CheckBox(Container &parent, const QString &caption);
+
+    bool isChecked() const;
+    void setChecked(bool checked);
+    QString caption() const;
+
+    std::function<void()> onClick;
+};
+
+} // namespace tk

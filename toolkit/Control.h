@@ -1,0 +1,50 @@
+#pragma once
+
+#include "toolkit/Container.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+namespace tk {
+
+// Base of every control: designed bounds in its parent's client pixels, visibility and
+// enabled state of its own, font, colours and hint.
+class Control
+{
+public:
+    Control(Container &parent, QWidget *widget);
+    virtual ~Control();
+    Control(const Control &) = delete;
+    Control &operator=(const Control &) = delete;
+
+    void setBounds(int left, int top, int width, int height);
+    QRect bounds() const;
+
+    // The control's own flags, whatever its window shows.
+    void setVisible(bool visible);
+    bool isVisible() const;
+    void setEnabled(bool enabled);
+    bool isEnabled() const;
+
+    void setFont(const QFont &font);
+    QFont font() const;
+    void setColor(const QColor &background);
+    QColor color() const;
+    void setTextColor(const QColor &text);
+    void setHint(const QString &hint);
+
+    QWidget *widget() const { return widget_; }
+
+protected:
+    QWidget *parentWidget() const { return parentWidget_; }
+
+private:
+    QPointer<QWidget> widget_;
+    QWidget *parentWidget_;
+};
+
+} // namespace tk

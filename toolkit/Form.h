@@ -1,0 +1,102 @@
+#pragma once
+
+#include "toolkit/Container.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class QEventLoop;
+class QWidget;
+
+namespace tk {
+
+class Button;
+class Control;
+class FormWidget;
+
+enum class BorderStyle
+{
+    Sizeable, // normal window, minimise and maximise boxes
+    Single,   // fixed size, minimise box and close box
+    ToolLike, // fixed size, close box only
+    Dialog,   // fixed size dialog, close box only
+};
+
+// A top-level window. Show, Show modally and Close follow one set of rules for every window:
+// the on-show handler runs only on the passage from hidden to shown, Close asks the
+// close-query handler, and closing the main window ends the program.
+class Form : public Container
+{
+public:
+    explicit Form(const QString &caption);
+    ~Form() override;
+
+    QWidget *host() const override;
+    QWidget *widget() const;
+
+    void setCaption(const QString &caption);
+    QString caption() const;
+    void setBorder(BorderStyle border);
+    void setClientSize(int width, int height);
+    // Designed outer size, frame included; the client area is what the frame leaves.
+    void setOuterSize(int width, int height);
+    void setDesignedPosition(int left, int top);
+    void setCentred(bool centred) { centred_ = centred; }
+    void setColor(const QColor &background);
+    void setFont(const QFont &font);
+    QFont font() const;
+    void setIcon(const QPixmap &icon);
+
+    // Enter presses the default button unless the focused control takes Enter itself.
+    void setDefaultButton(Button *button) { defaultButton_ = button; }
+    Button *defaultButton() const { return defaultButton_; }
+    // The control focused when the window first opens.
+    void setInitialFocus(Control *control);
+    void setTabOrder(std::initializer_list<Control *> controls);
+
+    void show();
+    void showMaximized();
+    int showModal();
+    void close();
+    bool isVisible() const;
+    bool isModal() const { return modalLoop_ != nullptr; }
+
+    // The form whose window holds this widget, if any.
+    static Form *of(const QWidget *widget);
+
+    // Where a centred window goes: half the free screen each way, truncated, never negative.
+    static QPoint centredPosition(QSize screen, QSize outer);
+
+    std::function<void()> onShow;
+    std::function<void(bool &canClose)> onCloseQuery;
+
+    enum ModalResult
+    {
+        None = 0,
+        Ok = 1,
+        Cancel = 2
+    };
+    void setModalResult(ModalResult result);
+
+private:
+    friend class FormWidget;
+    void placeBeforeShowing();
+    void bringToFront();
+    QSize outerSize() const;
+
+    FormWidget *widget_;
+    QString caption_;
+    QSize designedOuter_;
+    bool centred_ = false;
+    bool fixedSize_ = false;
+    Button *defaultButton_ = nullptr;
+    QEventLoop *modalLoop_ = nullptr;
+    ModalResult modalResult_ = None;
+};
+
+} // namespace tk

@@ -1,0 +1,61 @@
+#include "toolkit/Glyph.h"
+
+#include "toolkit/Colors.h"
+
+#include <QPainter>
+
+namespace tk {
+
+namespace {
+
+QImage withTransparentOlive(const QImage &drawing)
+{
+    QImage image = drawing.convertToFormat(QImage::Format_ARGB32);
+    const QRgb olive = color::olive.rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] | 0xff000000u) == olive)
+                line[x] = 0;
+    }
+    return image;
+}
+
+// The classic greyed look: dark pixels become a grey shape with a white shadow below right.
+QImage greyedCopy(const QImage &image)
+{
+    QImage shape(image.size(), QImage::Format_ARGB32);
+    shape.fill(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) != 0 && qGray(pixel) < 224)
+                shape.setPixel(x, y, qRgba(0, 0, 0, 255));
+        }
+    QImage greyed(image.size(), QImage::Format_ARGB32);
+    greyed.fill(Qt::transparent);
+    QPainter painter(&greyed);
+    auto tinted = [&](const QColor &tint) {
+        QImage copy = shape;
+        QPainter p(&copy);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(copy.rect(), tint);
+        return copy;
+    };
+    painter.drawImage(1, 1, tinted(color::white));
+    painter.drawImage(0, 0, tinted(color::grey));
+    return greyed;
+}
+
+} // namespace
+
+Glyph Glyph::fromImage(const QImage &drawing)
+{
+    Glyph glyph;
+    const QImage image = withTransparentOlive(drawing);
+    glyph.normal_ = QPixmap::fromImage(image);
+    glyph.disabled_ = QPixmap::fromImage(greyedCopy(image));
+    return glyph;
+}
+
+} // namespace tk

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+
+namespace tk {
+
+// A button picture: the normal image and the greyed copy drawn while the button is disabled.
+// The olive of the drawing's background is transparent.
+class Glyph
+{
+public:
+    Glyph() = default;
+    static Glyph fromImage(const QImage &drawing);
+
+    bool isNull() const { return normal_.isNull(); }
+    QSize size() const { return normal_.size() / normal_.devicePixelRatio(); }
+    const QPixmap &normal() const { return normal_; }
+    const QPixmap &disabled() const { return disabled_; }
+
+private:
+    QPixmap normal_;
+    QPixmap disabled_;
+};
+
+} // namespace tk

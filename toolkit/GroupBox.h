@@ -1,0 +1,18 @@
+#pragma once
+
+#include "toolkit/Control.h"
+
+namespace tk {
+
+// A captioned frame that holds other controls; their bounds are relative to it.
+class GroupBox : public Control, public Container
+{
+public:
+    GroupBox(Container &parent, const QString &caption);
+    ~GroupBox() override;
+    QWidget *host() const override { return widget(); }
+
+    QString caption() const;
+};
+
+} // namespace tk

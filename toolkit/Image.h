@@ -1,0 +1,35 @@
+#pragma once
+
+#include "toolkit/Control.h"
+
+#include <QImage>
+
+namespace tk {
+
+class ImageWidget;
+
+// Shows a picture at its own size from the top-left corner: never stretched, clipped to the
+// control, and where it is smaller the parent's background shows through.
+class Image : public Control
+{
+public:
+    explicit Image(Container &parent);
+
+    // Reads the named bitmap file from the current directory, every time, and shows it.
+    // A file that cannot be opened or is not a whole bitmap raises tk::Error and leaves the
+    // picture as it was.
+    void loadFromFile(const QString &fileName);
+
+    void setPicture(const QImage &picture);
+    const QImage &picture() const;
+    // Stretches the picture over the whole control instead.
+    void setStretch(bool stretch);
+
+    // What a load of these bytes would show, for callers that read files themselves.
+    static QImage decodeBitmap(const QByteArray &bytes);
+
+private:
+    ImageWidget *image() const;
+};
+
+} // namespace tk

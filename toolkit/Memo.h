@@ -1,0 +1,45 @@
+#pragma once
+
+#include "toolkit/Control.h"
+
+#include <QStringList>
+
+class QPlainTextEdit;
+
+namespace tk {
+
+enum class ScrollBars
+{
+    None,
+    Vertical,
+    Horizontal,
+    Both
+};
+
+// A multi-line text box, read-only here: the text can be selected and scrolled, not changed.
+class Memo : public Control
+{
+public:
+    explicit Memo(Container &parent);
+
+    void setLines(const QStringList &lines);
+    QStringList lines() const { return lines_; }
+    // Replaces the lines with those of an 8-bit text file of the current directory, read whole
+    // and decoded as Windows-1252. A file that cannot be opened raises tk::Error and leaves the
+    // text as it was.
+    void loadFromFile(const QString &fileName);
+    // The lines of a Windows-1252 text: each ends at CR LF, a lone CR or a lone LF.
+    static QStringList decodeLines(const QByteArray &bytes);
+    void setScrollBars(ScrollBars bars);
+    void setWordWrap(bool wrap);
+    void setReadOnly(bool readOnly);
+    // Shows the text from its first line and column.
+    void scrollToTop();
+
+    QPlainTextEdit *editor() const;
+
+private:
+    QStringList lines_;
+};
+
+} // namespace tk

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "toolkit/Bevel.h"
+#include "toolkit/Control.h"
+
+#include <optional>
+
+namespace tk {
+
+class PanelWidget;
+
+// A flat area with bevelled edges and an optional caption; it holds other controls.
+class Panel : public Control, public Container
+{
+public:
+    explicit Panel(Container &parent, const QString &caption = QString());
+    ~Panel() override;
+    QWidget *host() const override { return widget(); }
+
+    void setCaption(const QString &caption);
+    QString caption() const;
+    void setAlignment(Qt::Alignment alignment);
+    // Outer and inner bevels; std::nullopt draws none.
+    void setBevels(std::optional<BevelStyle> outer, std::optional<BevelStyle> inner);
+
+private:
+    PanelWidget *panel() const;
+};
+
+} // namespace tk

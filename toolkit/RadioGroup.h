@@ -1,0 +1,32 @@
+#pragma once
+
+#include "toolkit/Control.h"
+
+#include <QStringList>
+#include <vector>
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace tk {
+
+// A captioned frame of exclusive choices, stacked one a row over its height.
+class RadioGroup : public Control
+{
+public:
+    RadioGroup(Container &parent, const QString &caption, const QStringList &items);
+
+    // The selected item, 0 for the first, -1 for none.
+    int itemIndex() const;
+    void setItemIndex(int index);
+    QStringList items() const;
+    QRadioButton *itemButton(int index) const;
+
+private:
+    void layOutItems();
+
+    QButtonGroup *group_;
+    std::vector<QRadioButton *> buttons_;
+};
+
+} // namespace tk
