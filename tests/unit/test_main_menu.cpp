@@ -33,6 +33,7 @@ private slots:
     void aboutBoxIsCentredAgainAfterBeingMoved();
     void mainMenuButtonsDoNothingWhileTheAboutBoxIsOpen();
     void quitEndsTheProgramAtOnce();
+    void toolkitDialogsSpeakFrench();
 
 private:
     TempDir *data_ = nullptr;
@@ -233,6 +234,13 @@ void MainMenuTest::quitEndsTheProgramAtOnce()
     QVERIFY(!programmerAsked);
     QVERIFY(elapsed.elapsed() < 4000);
     QVERIFY(F_une == nullptr && F_Prog == nullptr && AboutBox == nullptr);
+}
+
+void MainMenuTest::toolkitDialogsSpeakFrench()
+{
+    tk::Application::instance().prepare();
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Imprimer"));
 }
 
 QTEST_MAIN(MainMenuTest)
