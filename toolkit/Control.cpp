@@ -1,8 +1,115 @@
 #include "toolkit/Control.h"
 
+#include <QEvent>
 #include <QPalette>
+#include <QVariant>
+
+#include <algorithm>
+#include <vector>
 
 namespace tk {
+
+namespace {
+
+// Keeps the docked controls of one parent in place: it lays them out again whenever the
+// parent changes size or one of them is shown or hidden (hidden controls take no room).
+class DockedChildren : public QObject
+{
+public:
+    static DockedChildren *of(QWidget *parent)
+    {
+        auto *docked = static_cast<DockedChildren *>(parent->property(key).value<void *>());
+        if (!docked) {
+            docked = new DockedChildren(parent);
+            parent->setProperty(key, QVariant::fromValue<void *>(docked));
+        }
+        return docked;
+    }
+    static DockedChildren *find(const QWidget *parent)
+    {
+        return parent ? static_cast<DockedChildren *>(parent->property(key).value<void *>())
+                      : nullptr;
+    }
+
+    void dock(QWidget *child, Align align)
+    {
+        std::erase_if(docked_, [child](const Entry &entry) { return entry.widget == child; });
+        if (align != Align::None) {
+            docked_.push_back({child, align});
+            child->installEventFilter(this);
+        }
+        arrange();
+    }
+
+    // Edges first, in the designer's order, each in the order the controls were docked.
+    void arrange()
+    {
+        QRect rest = parent_->rect();
+        for (const Align pass :
+             {Align::Top, Align::Bottom, Align::Left, Align::Right, Align::Client})
+            for (const Entry &entry : docked_)
+                if (entry.widget && !entry.widget->isHidden() && entry.align == pass)
+                    entry.widget->setGeometry(takeFrom(rest, pass, entry.widget->size()));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((watched == parent_ && type == QEvent::Resize) || type == QEvent::ShowToParent ||
+            type == QEvent::HideToParent)
+            arrange();
+        return false;
+    }
+
+private:
+    static constexpr const char *key = "tk.docked";
+
+    struct Entry
+    {
+        QPointer<QWidget> widget;
+        Align align;
+    };
+
+    explicit DockedChildren(QWidget *parent) : QObject(parent), parent_(parent)
+    {
+        parent->installEventFilter(this);
+    }
+
+    static QRect takeFrom(QRect &rest, Align align, QSize size)
+    {
+        const int height = std::clamp(size.height(), 0, std::max(0, rest.height()));
+        const int width = std::clamp(size.width(), 0, std::max(0, rest.width()));
+        QRect taken = rest;
+        switch (align) {
+        case Align::Top:
+            taken.setHeight(height);
+            rest.setTop(rest.top() + height);
+            break;
+        case Align::Bottom:
+            taken.setTop(rest.bottom() + 1 - height);
+            rest.setBottom(rest.bottom() - height);
+            break;
+        case Align::Left:
+            taken.setWidth(width);
+            rest.setLeft(rest.left() + width);
+            break;
+        case Align::Right:
+            taken.setLeft(rest.right() + 1 - width);
+            rest.setRight(rest.right() - width);
+            break;
+        case Align::Client:
+        case Align::None:
+            break;
+        }
+        return taken;
+    }
+
+    QWidget *parent_;
+    std::vector<Entry> docked_;
+};
+
+} // namespace
 
 Container::~Container() = default;
 
@@ -26,6 +133,14 @@ Control::~Control()
 void Control::setBounds(int left, int top, int width, int height)
 {
     widget_->setGeometry(left, top, width, height);
+    // A docked control keeps its new height or width but not its place.
+    if (DockedChildren *docked = DockedChildren::find(parentWidget_))
+        docked->arrange();
+}
+
+void Control::setAlign(Align align)
+{
+    DockedChildren::of(parentWidget_)->dock(widget_, align);
 }
 
 QRect Control::bounds() const

@@ -11,6 +11,19 @@
 
 namespace tk {
 
+// Docking to an edge of the parent's client area, as the window designer does it: top and
+// bottom controls keep their height, left and right ones their width, a client one takes what
+// is left. None keeps the designed bounds.
+enum class Align
+{
+    None,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    Client
+};
+
 // Base of every control: designed bounds in its parent's client pixels, visibility and
 // enabled state of its own, font, colours and hint.
 class Control
@@ -23,6 +36,8 @@ public:
 
     void setBounds(int left, int top, int width, int height);
     QRect bounds() const;
+    // Docks the control; it follows every later change of its parent's size.
+    void setAlign(Align align);
 
     // The control's own flags, whatever its window shows.
     void setVisible(bool visible);
