@@ -14,13 +14,13 @@ public:
 
     tk::Bevel *Bevel1;
     tk::Image *Image3;
+    tk::Image *Image4;
     tk::Image *Image5;
     tk::Image *Image6;
-    tk::Image *Image2;
-    tk::Image *Image8;
     tk::Image *Image1;
+    tk::Image *Image2;
     tk::Image *Image7;
-    tk::Image *Image4;
+    tk::Image *Image8;
     tk::PushButton *BitBtn2;
 
     // The image of segment 0 (top bar) to 7 (decimal point).

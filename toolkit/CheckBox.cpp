@@ -6,28 +6,47 @@
 
 namespace tk {
 
-CheckBox::CheckBox(Container &parent, const QString &caption)
-    : Control(parent, new QCheckBox(caption))
+namespace {
+
+// The whole control answers the mouse, not only the box and the text's own width: a click
+// anywhere in its bounds counts as a click on its caption.
+class CheckBoxWidget : public QCheckBox
 {
-    auto *box = static_cast<QCheckBox *>(widget());
-    box->setTristate(false);
-    QObject::connect(box, &QCheckBox::clicked, box,
+public:
+    explicit CheckBoxWidget(const QString &caption) : QCheckBox(caption) {}
+
+protected:
+    bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+};
+
+QCheckBox *box(QWidget *widget)
+{
+    return static_cast<QCheckBox *>(widget);
+}
+
+} // namespace
+
+CheckBox::CheckBox(Container &parent, const QString &caption)
+    : Control(parent, new CheckBoxWidget(caption))
+{
+    box(widget())->setTristate(false);
+    QObject::connect(box(widget()), &QCheckBox::clicked, widget(),
                      [this] { Application::instance().dispatch(onClick); });
 }
 
 bool CheckBox::isChecked() const
 {
-    return static_cast<QCheckBox *>(widget())->isChecked();
+    return box(widget())->isChecked();
 }
 
 void CheckBox::setChecked(bool checked)
 {
-    static_cast<QCheckBox *>(widget())->setChecked(checked);
+    box(widget())->setChecked(checked);
 }
 
 QString CheckBox::caption() const
 {
-    return static_cast<QCheckBox *>(widget())->text();
+    return box(widget())->text();
 }
 
 } // namespace tk

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cstring>
+#include <optional>
+
 namespace tk {
 
 class ImageWidget : public QWidget
@@ -29,6 +32,59 @@ protected:
             painter.drawImage(0, 0, picture);
     }
 };
+
+namespace {
+
+Error badBitmap()
+{
+    return Error(QStringLiteral("Image bitmap incorrecte"));
+}
+
+// Qt's reader leaves the pixels it did not get to as they were in the target image (a file
+// cut short, an RLE stream that stops early). It reuses a target of the right size and format,
+// so decoding into one filled with 0x00 and one filled with 0xFF tells every pixel it wrote.
+std::optional<QImage> decodeOver(const QByteArray &bytes, QSize size, QImage::Format format,
+                                 int fill)
+{
+    QImage target(size, format);
+    if (target.isNull())
+        return std::nullopt;
+    std::memset(target.bits(), fill, size_t(target.sizeInBytes()));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    if (!reader.read(&target) || target.size() != size || target.format() != format)
+        return std::nullopt;
+    return target;
+}
+
+// Compares the pixels only, not the padding at the end of each line.
+bool samePixels(const QImage &a, const QImage &b)
+{
+    const qsizetype bits = qsizetype(a.width()) * a.depth();
+    const qsizetype whole = bits / 8;
+    const uchar lastMask = uchar(0xFF << (8 - bits % 8));
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar *p = a.constScanLine(y);
+        const uchar *q = b.constScanLine(y);
+        if (std::memcmp(p, q, size_t(whole)) != 0)
+            return false;
+        if (bits % 8 && ((p[whole] ^ q[whole]) & lastMask))
+            return false;
+    }
+    return true;
+}
+
+bool fitsAllocationLimit(QSize size, QImage::Format format)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    const qint64 bytes =
+        qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
+    return limit <= 0 || bytes <= limit;
+}
+
+} // namespace
 
 Image::Image(Container &parent) : Control(parent, new ImageWidget) {}
 
@@ -59,15 +115,24 @@ QImage Image::decodeBitmap(const QByteArray &bytes)
     if (bytes.isEmpty())
         return {};
     if (!bytes.startsWith("BM"))
-        throw Error(QStringLiteral("Image bitmap incorrecte"));
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    QImage picture;
-    if (!reader.read(&picture) || picture.isNull())
-        throw Error(QStringLiteral("Image bitmap incorrecte"));
-    return picture;
+        throw badBitmap();
+
+    QBuffer header;
+    header.setData(bytes);
+    header.open(QIODevice::ReadOnly);
+    QImageReader reader(&header, "bmp");
+    // A top-down bitmap announces a negative height.
+    const QSize announced = reader.size();
+    const QSize size(announced.width(), qAbs(announced.height()));
+    const QImage::Format format = reader.imageFormat();
+    if (size.isEmpty() || format == QImage::Format_Invalid || !fitsAllocationLimit(size, format))
+        throw badBitmap();
+
+    const std::optional<QImage> overBlack = decodeOver(bytes, size, format, 0x00);
+    const std::optional<QImage> overWhite = decodeOver(bytes, size, format, 0xFF);
+    if (!overBlack || !overWhite || !samePixels(*overBlack, *overWhite))
+        throw badBitmap();
+    return *overBlack;
 }
 
 void Image::loadFromFile(const QString &fileName)

@@ -17,7 +17,7 @@ public:
 
     // Reads the named bitmap file from the current directory, every time, and shows it.
     // A file that cannot be opened or is not a whole bitmap raises tk::Error and leaves the
-    // picture as it was.
+    // picture as it was; an empty file leaves the control with no picture.
     void loadFromFile(const QString &fileName);
 
     void setPicture(const QImage &picture);
@@ -25,7 +25,8 @@ public:
     // Stretches the picture over the whole control instead.
     void setStretch(bool stretch);
 
-    // What a load of these bytes would show, for callers that read files themselves.
+    // What a load of these bytes would show: a null image for no bytes, otherwise the bitmap
+    // decoded whole, or tk::Error "Image bitmap incorrecte".
     static QImage decodeBitmap(const QByteArray &bytes);
 
 private:
