@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through ctest.
+#   ./test.sh [ctest options]              the ordinary build, in build/
+#   ./test.sh --sanitize [ctest options]   the same suite built with AddressSanitizer,
+#                                          LeakSanitizer and UBSan, in build-asan/
 set -euo pipefail
+sanitize=0
+if [ "${1:-}" = --sanitize ]; then
+    sanitize=1
+    shift
+fi
 source "$(dirname "$0")/scripts/setup.sh"
 install_missing_packages
-configure_and_build
+if ((sanitize)); then
+    use_sanitizer_build
+else
+    configure_and_build
+fi
 
 # Qt wants a private runtime directory; the tests get one of their own.
 runtime=$(mktemp -d)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, then configures and builds.
-# Sourced by run.sh and test.sh so both start from the same set-up.
+# Sourced by run.sh and test.sh so both start from the same set-up; test.sh --sanitize uses
+# the sanitizer build below instead.
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,4 +27,26 @@ configure_and_build() {
         cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     fi
     cmake --build "$build"
+}
+
+# The sanitizer build: same sources and tests, built with AddressSanitizer, LeakSanitizer and
+# UBSan in its own folder, and every run stops at the first finding with its stack.
+use_sanitizer_build() {
+    build="${LUCIMAL_ASAN_BUILD_DIR:-$top/build-asan}"
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUCIMAL_SANITIZE=ON
+    elif ! grep -q '^LUCIMAL_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then
+        cmake "$build" -DLUCIMAL_SANITIZE=ON
+    fi
+    cmake --build "$build"
+    export_sanitizer_options
+}
+
+# Options the caller already set come last, so they win.
+export_sanitizer_options() {
+    local asan=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1
+    asan+=:check_initialization_order=1:strict_init_order=1
+    export ASAN_OPTIONS="$asan${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    export LSAN_OPTIONS="suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 }
