@@ -1,0 +1,221 @@
+// The integer field with arrows: what can be typed, what the value reads, when the text is
+// brought back within the limits, and the change events.
+#include "tests/support/ErrorRecorder.h"
+#include "tests/support/UserInput.h"
+#include "toolkit/Button.h"
+#include "toolkit/Form.h"
+#include "toolkit/SpinEdit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// A field limited to 2..10 like the number of steps, a second field to move the focus to, and
+// a default button that counts what reaches it.
+struct Fixture
+{
+    tk::Form form{QStringLiteral("Champs")};
+    tk::SpinEdit *steps = nullptr;
+    tk::SpinEdit *other = nullptr;
+    tk::PushButton *ok = nullptr;
+    int changes = 0;
+    int defaultClicks = 0;
+
+    Fixture()
+    {
+        form.setClientSize(300, 120);
+        steps = form.add<tk::SpinEdit>(2, 10, 10);
+        steps->setBounds(10, 10, 73, 32);
+        other = form.add<tk::SpinEdit>(0, 255, 0);
+        other->setBounds(10, 50, 73, 32);
+        ok = form.add<tk::PushButton>(QStringLiteral("OK"));
+        ok->setBounds(150, 10, 80, 30);
+        form.setDefaultButton(ok);
+        steps->onChange = [this] { ++changes; };
+        ok->onClick = [this] { ++defaultClicks; };
+    }
+
+    QToolButton *arrow(int index) const
+    {
+        return steps->editor()->findChildren<QToolButton *>().at(index);
+    }
+
+    // One step of a sequence: "type:TEXT", a key name, "^A" (select all), "arrow:up",
+    // "arrow:down" (a click on an arrow) or "leave" (the focus goes to the other field).
+    void perform(const QString &action)
+    {
+        QWidget *window = form.widget();
+        if (action.startsWith(QLatin1String("type:")))
+            userinput::type(window, action.mid(5));
+        else if (action == QLatin1String("^A"))
+            userinput::key(window, Qt::Key_A, Qt::ControlModifier);
+        else if (action == QLatin1String("Up"))
+            userinput::key(window, Qt::Key_Up);
+        else if (action == QLatin1String("Down"))
+            userinput::key(window, Qt::Key_Down);
+        else if (action == QLatin1String("Backspace"))
+            userinput::key(window, Qt::Key_Backspace);
+        else if (action == QLatin1String("Return"))
+            userinput::key(window, Qt::Key_Return);
+        else if (action == QLatin1String("End"))
+            userinput::key(window, Qt::Key_End);
+        else if (action == QLatin1String("arrow:up"))
+            userinput::click(arrow(0));
+        else if (action == QLatin1String("arrow:down"))
+            userinput::click(arrow(1));
+        else if (action == QLatin1String("leave"))
+            userinput::key(window, Qt::Key_Tab);
+        else
+            QFAIL(qPrintable(QStringLiteral("unknown action ") + action));
+    }
+};
+
+} // namespace
+
+class SpinEditTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void keySequences_data();
+    void keySequences();
+    void settingAValueKeepsItWithinTheLimits_data();
+    void settingAValueKeepsItWithinTheLimits();
+    void anotherWindowTakingTheFocusLeavesTheTextAsTyped();
+    void accessKeysStillWorkFromTheField();
+};
+
+void SpinEditTest::initTestCase()
+{
+    // The program runs with the French conventions: the decimal separator is a comma.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
+
+void SpinEditTest::keySequences_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("changes");
+
+    // The field starts at "10", focused, with the cursor after the text.
+    QTest::newRow("15 while focused") << QStringList{"^A", "type:15"} << "15" << 15 << 2;
+    QTest::newRow("15 then leave") << QStringList{"^A", "type:15", "leave"} << "10" << 10 << 3;
+    QTest::newRow("1 while focused") << QStringList{"^A", "type:1"} << "1" << 1 << 1;
+    QTest::newRow("1 then leave") << QStringList{"^A", "type:1", "leave"} << "2" << 2 << 2;
+    QTest::newRow("0 then leave") << QStringList{"^A", "type:0", "leave"} << "2" << 2 << 2;
+    QTest::newRow("negative then leave") << QStringList{"^A", "type:-3", "leave"} << "2" << 2 << 3;
+    QTest::newRow("empty reads the lower limit") << QStringList{"^A", "Backspace"} << "" << 2 << 1;
+    QTest::newRow("empty stays empty on leaving")
+        << QStringList{"^A", "Backspace", "leave"} << "" << 2 << 1;
+    QTest::newRow("1,5 reads the lower limit") << QStringList{"^A", "type:1,5"} << "1,5" << 2 << 3;
+    QTest::newRow("1,5 stays on leaving")
+        << QStringList{"^A", "type:1,5", "leave"} << "1,5" << 2 << 3;
+    QTest::newRow("lone sign") << QStringList{"^A", "type:-", "leave"} << "-" << 2 << 1;
+    QTest::newRow("plus sign") << QStringList{"^A", "type:+7", "leave"} << "+7" << 7 << 2;
+    QTest::newRow("beyond the integer range")
+        << QStringList{"^A", "type:99999999999"} << "99999999999" << 2 << 11;
+    QTest::newRow("letters refused") << QStringList{"^A", "type:a1b"} << "1" << 1 << 1;
+    QTest::newRow("space and point refused")
+        << QStringList{"End", "type: .", "Backspace", "type:9"} << "19" << 19 << 2;
+    QTest::newRow("Enter refused") << QStringList{"^A", "type:5", "Return"} << "5" << 5 << 1;
+    QTest::newRow("Up at the upper limit") << QStringList{"Up"} << "10" << 10 << 0;
+    QTest::newRow("Down twice") << QStringList{"Down", "Down"} << "8" << 8 << 2;
+    QTest::newRow("Down at the lower limit")
+        << QStringList{"^A", "type:3", "Down", "Down", "Down"} << "2" << 2 << 2;
+    QTest::newRow("Up from beyond the limit")
+        << QStringList{"^A", "type:15", "Up"} << "10" << 10 << 3;
+    QTest::newRow("Down from empty") << QStringList{"^A", "Backspace", "Down"} << "2" << 2 << 2;
+    QTest::newRow("arrow buttons")
+        << QStringList{"arrow:down", "arrow:down", "arrow:up"} << "9" << 9 << 3;
+}
+
+void SpinEditTest::keySequences()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    QFETCH(int, changes);
+
+    ErrorRecorder errors;
+    Fixture fixture;
+    fixture.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.form.widget()));
+    fixture.steps->editor()->setFocus();
+    fixture.steps->editor()->end(false);
+    QCOMPARE(fixture.changes, 0);
+
+    for (const QString &action : actions)
+        fixture.perform(action);
+
+    QCOMPARE(fixture.steps->text(), text);
+    QCOMPARE(fixture.steps->value(), value);
+    QCOMPARE(fixture.changes, changes);
+    QCOMPARE(fixture.defaultClicks, 0);
+    QVERIFY(errors.messages().isEmpty());
+}
+
+void SpinEditTest::settingAValueKeepsItWithinTheLimits_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("inside") << 4 << "4" << 1;
+    QTest::newRow("above") << 99 << "10" << 0;
+    QTest::newRow("below") << -5 << "2" << 1;
+}
+
+void SpinEditTest::settingAValueKeepsItWithinTheLimits()
+{
+    QFETCH(int, set);
+    QFETCH(QString, text);
+    QFETCH(int, changes);
+    Fixture fixture;
+    fixture.steps->setValue(set);
+    QCOMPARE(fixture.steps->text(), text);
+    QCOMPARE(fixture.changes, changes);
+}
+
+void SpinEditTest::anotherWindowTakingTheFocusLeavesTheTextAsTyped()
+{
+    Fixture fixture;
+    tk::Form elsewhere(QStringLiteral("Ailleurs"));
+    elsewhere.setClientSize(100, 100);
+    fixture.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.form.widget()));
+    fixture.steps->editor()->setFocus();
+    fixture.perform(QStringLiteral("^A"));
+    fixture.perform(QStringLiteral("type:15"));
+    elsewhere.show();
+    QVERIFY(QTest::qWaitForWindowActive(elsewhere.widget()));
+    QCOMPARE(fixture.steps->text(), QStringLiteral("15"));
+    // Leaving the field for another of its window's controls corrects it.
+    fixture.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.form.widget()));
+    QCOMPARE(QApplication::focusWidget(), fixture.steps->editor());
+    fixture.other->editor()->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(fixture.steps->text(), QStringLiteral("10"));
+}
+
+void SpinEditTest::accessKeysStillWorkFromTheField()
+{
+    Fixture fixture;
+    int clicks = 0;
+    auto *go = fixture.form.add<tk::PushButton>(QStringLiteral("&Go"));
+    go->setBounds(150, 50, 80, 30);
+    go->onClick = [&] { ++clicks; };
+    fixture.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.form.widget()));
+    fixture.steps->editor()->setFocus();
+    userinput::key(fixture.form.widget(), Qt::Key_G, Qt::AltModifier);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(fixture.steps->text(), QStringLiteral("10"));
+}
+
+QTEST_MAIN(SpinEditTest)
+#include "test_spin_edit.moc"
