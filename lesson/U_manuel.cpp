@@ -69,8 +69,8 @@ tk::CheckBox *TF_manuel::addSegmentBox(int segment, int left, int top, int width
 void TF_manuel::addTaskText()
 {
     Memo1 = add<tk::Memo>();
-    // Docked to the bottom edge, across the whole client width.
     Memo1->setBounds(0, 296, 473, 261);
+    Memo1->setAlign(tk::Align::Bottom);
     Memo1->setFont(tk::makeFont(QStringLiteral("Arial"), 19));
     Memo1->setTextColor(tk::color::blue);
     Memo1->setReadOnly(true);
