@@ -3,8 +3,6 @@
 #include "toolkit/Colors.h"
 #include "toolkit/Font.h"
 
-#include <QWidget>
-
 TF_Enonce *F_Enonce = nullptr;
 
 TF_Enonce::TF_Enonce() : tk::Form(QStringLiteral("Travail à faire"))
@@ -14,20 +12,18 @@ TF_Enonce::TF_Enonce() : tk::Form(QStringLiteral("Travail à faire"))
     setColor(tk::color::buttonFace);
     setFont(tk::makeFont(QStringLiteral("System"), 13));
 
-    const int width = widget()->width();
-    const int height = widget()->height();
-    constexpr int panelHeight = 63;
-
+    // The text takes the whole window above the button strip, whatever the window's size.
     Memo1 = add<tk::Memo>();
-    Memo1->setBounds(0, 0, width, height - panelHeight);
     Memo1->setFont(tk::makeFont(QStringLiteral("Arial"), 16));
     Memo1->setTextColor(tk::color::windowText);
     Memo1->setScrollBars(tk::ScrollBars::Both);
     Memo1->setWordWrap(false);
     Memo1->setLines({QString()});
+    Memo1->setAlign(tk::Align::Client);
 
     Panel1 = add<tk::Panel>();
-    Panel1->setBounds(0, height - panelHeight, width, panelHeight);
+    Panel1->setBounds(0, 0, 0, 63);
+    Panel1->setAlign(tk::Align::Bottom);
 
     BitBtn1 = Panel1->add<tk::PushButton>(QString(), tk::ButtonKind::Close);
     BitBtn1->setBounds(120, 13, 121, 42);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
 
 namespace tk {
 
@@ -15,6 +16,8 @@ Memo::Memo(Container &parent) : Control(parent, new QPlainTextEdit)
     editor()->setReadOnly(true);
     editor()->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     editor()->setUndoRedoEnabled(false);
+    // Tab leaves the text for the next control, as in a memo that does not want tabs.
+    editor()->setTabChangesFocus(true);
 }
 
 QPlainTextEdit *Memo::editor() const
@@ -26,7 +29,17 @@ void Memo::setLines(const QStringList &lines)
 {
     lines_ = lines;
     editor()->setPlainText(lines.join(QLatin1Char('\n')));
+    editor()->document()->setModified(false);
     scrollToTop();
+}
+
+QStringList Memo::lines() const
+{
+    // Typing into an editable memo is the only change the stored lines do not know of; the raw
+    // text keeps every character as it is, no-break spaces included.
+    if (editor()->document()->isModified())
+        return editor()->document()->toRawText().split(QChar::ParagraphSeparator);
+    return lines_;
 }
 
 void Memo::loadFromFile(const QString &fileName)

@@ -23,7 +23,7 @@ public:
     explicit Memo(Container &parent);
 
     void setLines(const QStringList &lines);
-    QStringList lines() const { return lines_; }
+    QStringList lines() const;
     // Replaces the lines with those of an 8-bit text file of the current directory, read whole
     // and decoded as Windows-1252. A file that cannot be opened raises tk::Error and leaves the
     // text as it was.

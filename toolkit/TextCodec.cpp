@@ -13,7 +13,9 @@ constexpr char16_t highControls[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString decodeWithTable(const QByteArray &bytes)
+} // namespace
+
+QString decodeWindows1252WithTable(const QByteArray &bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
@@ -24,15 +26,13 @@ QString decodeWithTable(const QByteArray &bytes)
     return text;
 }
 
-} // namespace
-
 QString decodeWindows1252(const QByteArray &bytes)
 {
     // Qt reaches the code page through ICU; the table stands in where Qt was built without it.
     QStringDecoder decoder("windows-1252");
     if (decoder.isValid())
         return decoder.decode(bytes);
-    return decodeWithTable(bytes);
+    return decodeWindows1252WithTable(bytes);
 }
 
 } // namespace tk

@@ -1,0 +1,464 @@
+// The statement window: its layout, the reading of the statement files through the cycle
+// programmer's "&TRAVAIL A FAIRE" button, and the four statements shipped with the program.
+#include "cycle/U_prog.h"
+#include "shell/Startup.h"
+#include "shell/U_une.h"
+#include "statement/U_enonce.h"
+#include "tests/support/ErrorRecorder.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UserInput.h"
+#include "toolkit/Application.h"
+#include "toolkit/TextCodec.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString captionOf(int number)
+{
+    return QStringLiteral("Exercice %1 - Cycle temporisé").arg(number);
+}
+
+// What the text box shows, line by line, as opposed to the lines it was given.
+QStringList shownLines()
+{
+    const QTextDocument *document = F_Enonce->Memo1->editor()->document();
+    QStringList lines;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        lines << block.text();
+    return lines;
+}
+
+QByteArray crlfText(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toLatin1() + "\r\n";
+    return bytes;
+}
+
+const char *const statementFiles[] = {"TRAV11.TXT", "TRAV12.TXT", "TRAV13.TXT", "TRAV1.TXT"};
+
+} // namespace
+
+class StatementTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void windowAsDesignedUntilTheFirstLoad();
+    void textFillsTheWindowAboveTheButtonStrip();
+    void eachExerciseReadsItsOwnFile_data();
+    void eachExerciseReadsItsOwnFile();
+    void otherExerciseNumbersReadNoFile();
+    void bytesDecodeAsWindows1252_data();
+    void bytesDecodeAsWindows1252();
+    void fallbackTableAgreesWithTheSystemConverter();
+    void emptyFileEmptiesTheText();
+    void longLineIsNotWrapped();
+    void unreadableFileLeavesAHiddenWindowHidden_data();
+    void unreadableFileLeavesAHiddenWindowHidden();
+    void unreadableFileKeepsTheStatementShown();
+    void eachClickReadsTheFileAgainIntoTheOneWindow();
+    void loadShowsTheTextFromItsFirstLine();
+    void textCanBeSelectedButNotChanged();
+    void closeButtonHidesAndKeepsTheStatement();
+    void windowIsCentredEachTimeItIsShown();
+    void shippedStatementIsWindows1252WithCrLf_data();
+    void shippedStatementIsWindows1252WithCrLf();
+
+private:
+    void click(int number);
+
+    TempDir *data_ = nullptr;
+    ErrorRecorder *errors_ = nullptr;
+};
+
+void StatementTest::init()
+{
+    data_ = new TempDir;
+    errors_ = new ErrorRecorder;
+    exercice = 0;
+    tk::Application::instance().setTitle(QStringLiteral("LUCIMAL"));
+    startup::createWindows();
+}
+
+void StatementTest::cleanup()
+{
+    tk::Application::instance().destroyForms();
+    delete errors_;
+    delete data_;
+}
+
+// The pupil chose exercise `number` in the main menu, then pressed "&TRAVAIL A FAIRE".
+void StatementTest::click(int number)
+{
+    exercice = number;
+    F_Prog->BitBtn6->click();
+}
+
+void StatementTest::windowAsDesignedUntilTheFirstLoad()
+{
+    QCOMPARE(F_Enonce->caption(), QStringLiteral("Travail à faire"));
+    QVERIFY(!F_Enonce->isVisible());
+    QCOMPARE(F_Enonce->Memo1->lines(), QStringList{QString()});
+
+    const QPlainTextEdit *editor = F_Enonce->Memo1->editor();
+    QVERIFY(editor->isReadOnly());
+    QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(editor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(F_Enonce->Memo1->font().pixelSize(), 16);
+    QCOMPARE(F_Enonce->font().pixelSize(), 13);
+
+    QCOMPARE(F_Enonce->BitBtn1->caption(), QStringLiteral("&Fermer"));
+    QCOMPARE(F_Enonce->BitBtn1->bounds(), QRect(120, 13, 121, 42));
+    QCOMPARE(F_Enonce->BitBtn1->widget()->parentWidget(), F_Enonce->Panel1->widget());
+}
+
+void StatementTest::textFillsTheWindowAboveTheButtonStrip()
+{
+    const auto expectLayout = [](QSize client) {
+        QCOMPARE(F_Enonce->Panel1->bounds(), QRect(0, client.height() - 63, client.width(), 63));
+        QCOMPARE(F_Enonce->Memo1->bounds(), QRect(0, 0, client.width(), client.height() - 63));
+    };
+    click(0);
+    expectLayout(F_Enonce->widget()->size());
+    F_Enonce->widget()->resize(700, 400);
+    expectLayout(QSize(700, 400));
+    QCOMPARE(F_Enonce->BitBtn1->bounds(), QRect(120, 13, 121, 42));
+}
+
+void StatementTest::eachExerciseReadsItsOwnFile_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("file");
+    for (int number = 1; number <= 4; ++number)
+        QTest::addRow("exercise %d", number) << number << statementFiles[number - 1];
+}
+
+void StatementTest::eachExerciseReadsItsOwnFile()
+{
+    QFETCH(int, number);
+    QFETCH(QString, file);
+    for (const char *name : statementFiles)
+        data_->write(name, QByteArray("Contenu de ") + name + "\r\n");
+
+    click(number);
+    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(F_Enonce->Memo1->lines(), QStringList{"Contenu de " + file});
+    QCOMPARE(F_Enonce->caption(), captionOf(number));
+    QCOMPARE(F_Enonce->widget()->windowTitle(), captionOf(number));
+    QVERIFY(F_Enonce->isVisible());
+    // The statement window does not block the others.
+    QVERIFY(!F_Enonce->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void StatementTest::otherExerciseNumbersReadNoFile()
+{
+    data_->write("TRAV11.TXT", "exercice 1\r\n");
+    click(1);
+    // No file at all would be read for these numbers: nothing fails, the text stays.
+    data_->remove("TRAV11.TXT");
+    for (const int number : {0, 5, -1}) {
+        click(number);
+        QCOMPARE(errors_->messages(), QStringList());
+        QCOMPARE(F_Enonce->Memo1->lines(), QStringList{"exercice 1"});
+        QCOMPARE(F_Enonce->caption(), captionOf(number));
+    }
+}
+
+void StatementTest::bytesDecodeAsWindows1252_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("accents and signs") << QByteArray("\xe9t\xe9 \x80 l\x92\x9c"
+                                                     "uf\r\n")
+                                       << QStringList{u"été € l’œuf"_s};
+    QTest::newRow("upper half is Latin-1")
+        << QByteArray("\xa0\xab\xbb\xc0\xc7\xe0\xe7\xff") << QStringList{u"\u00a0«»ÀÇàçÿ"_s};
+    QTest::newRow("unassigned bytes pass through")
+        << QByteArray("\x81\x8d\x8f\x90\x9d") << QStringList{u"\u0081\u008d\u008f\u0090\u009d"_s};
+    // Not UTF-8: the three bytes of a UTF-8 byte order mark are three letters here.
+    QTest::newRow("UTF-8 bytes are not UTF-8")
+        << QByteArray("\xef\xbb\xbf\xc3\xa9") << QStringList{u"ï»¿Ã©"_s};
+    QTest::newRow("tab and blanks kept")
+        << QByteArray("\ta  b \r\n  \r\n") << QStringList{"\ta  b ", "  "};
+    QTest::newRow("CR LF") << QByteArray("un\r\ndeux\r\n") << QStringList{"un", "deux"};
+    QTest::newRow("lone CR") << QByteArray("un\rdeux\r") << QStringList{"un", "deux"};
+    QTest::newRow("lone LF") << QByteArray("un\ndeux\n") << QStringList{"un", "deux"};
+    QTest::newRow("mixed") << QByteArray("un\r\ndeux\rtrois\nquatre")
+                           << QStringList{"un", "deux", "trois", "quatre"};
+    QTest::newRow("LF CR is two line ends")
+        << QByteArray("un\n\rdeux") << QStringList{"un", "", "deux"};
+    QTest::newRow("CR CR LF is two line ends")
+        << QByteArray("un\r\r\ndeux") << QStringList{"un", "", "deux"};
+    QTest::newRow("blank lines kept")
+        << QByteArray("\r\nun\r\n\r\n\r\n") << QStringList{"", "un", "", ""};
+    QTest::newRow("only a line end") << QByteArray("\r\n") << QStringList{""};
+}
+
+void StatementTest::bytesDecodeAsWindows1252()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    data_->write("TRAV12.TXT", bytes);
+    click(2);
+    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(F_Enonce->Memo1->lines(), lines);
+    QCOMPARE(shownLines(), lines);
+}
+
+void StatementTest::fallbackTableAgreesWithTheSystemConverter()
+{
+    if (!QStringDecoder("windows-1252").isValid())
+        QSKIP("this Qt has no Windows-1252 converter of its own");
+    QByteArray every;
+    for (int byte = 0; byte < 256; ++byte)
+        every += char(byte);
+    QCOMPARE(tk::decodeWindows1252WithTable(every), tk::decodeWindows1252(every));
+}
+
+void StatementTest::emptyFileEmptiesTheText()
+{
+    data_->write("TRAV11.TXT", "");
+    click(1);
+    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(F_Enonce->Memo1->lines(), QStringList());
+    QCOMPARE(F_Enonce->Memo1->editor()->toPlainText(), QString());
+    QCOMPARE(F_Enonce->caption(), captionOf(1));
+    QVERIFY(F_Enonce->isVisible());
+}
+
+void StatementTest::longLineIsNotWrapped()
+{
+    const QString longLine = QStringLiteral("segment ").repeated(40);
+    data_->write("TRAV13.TXT", crlfText({"court", longLine, "fin"}));
+    click(3);
+    QVERIFY(QTest::qWaitForWindowExposed(F_Enonce->widget()));
+
+    QCOMPARE(shownLines(), (QStringList{"court", longLine, "fin"}));
+    const QPlainTextEdit *editor = F_Enonce->Memo1->editor();
+    const QTextBlock block = editor->document()->findBlockByNumber(1);
+    QCOMPARE(block.layout()->lineCount(), 1);
+    // The horizontal scroll bar reaches the end of the line.
+    const int lineWidth = editor->fontMetrics().horizontalAdvance(longLine);
+    QVERIFY(lineWidth > editor->viewport()->width());
+    QVERIFY(editor->horizontalScrollBar()->maximum() + editor->viewport()->width() >= lineWidth);
+}
+
+void StatementTest::unreadableFileLeavesAHiddenWindowHidden_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("a folder of that name") << "folder";
+    QTest::newRow("a link to nothing") << "dangling link";
+}
+
+void StatementTest::unreadableFileLeavesAHiddenWindowHidden()
+{
+    QFETCH(QString, kind);
+    if (kind == "folder")
+        QVERIFY(QDir(data_->path()).mkdir("TRAV12.TXT"));
+    else if (kind == "dangling link")
+        QVERIFY(QFile::link("nowhere.txt", "TRAV12.TXT"));
+
+    click(2);
+    QCOMPARE(errors_->messages(), QStringList{"Impossible d'ouvrir le fichier TRAV12.TXT."});
+    QVERIFY(!F_Enonce->isVisible());
+    QCOMPARE(F_Enonce->caption(), QStringLiteral("Travail à faire"));
+    QCOMPARE(F_Enonce->Memo1->lines(), QStringList{QString()});
+}
+
+void StatementTest::unreadableFileKeepsTheStatementShown()
+{
+    data_->write("TRAV11.TXT", "Afficher 0, 1, 2, 3\r\n");
+    click(1);
+    QVERIFY(F_Enonce->isVisible());
+
+    click(4);
+    QCOMPARE(errors_->messages(), QStringList{"Impossible d'ouvrir le fichier TRAV1.TXT."});
+    QVERIFY(F_Enonce->isVisible());
+    QCOMPARE(F_Enonce->caption(), captionOf(1));
+    QCOMPARE(F_Enonce->Memo1->lines(), QStringList{"Afficher 0, 1, 2, 3"});
+    QCOMPARE(shownLines(), QStringList{"Afficher 0, 1, 2, 3"});
+}
+
+void StatementTest::eachClickReadsTheFileAgainIntoTheOneWindow()
+{
+    F_une->showMaximized();
+    data_->write("TRAV12.TXT", "premier\r\n");
+    click(2);
+    QVERIFY(QTest::qWaitForWindowActive(F_Enonce->widget()));
+    // Moved by the pupil: a window already shown stays where it is.
+    F_Enonce->widget()->move(40, 30);
+    const QPoint moved = F_Enonce->widget()->pos();
+
+    F_une->widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F_une->widget()));
+    data_->write("TRAV12.TXT", "second\r\n");
+    click(2);
+    QCOMPARE(F_Enonce->Memo1->lines(), QStringList{"second"});
+    QVERIFY(QTest::qWaitForWindowActive(F_Enonce->widget()));
+    QCOMPARE(F_Enonce->widget()->pos(), moved);
+
+    int statementWindows = 0;
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        statementWindows += window->isVisible() && window->windowTitle() == captionOf(2);
+    QCOMPARE(statementWindows, 1);
+}
+
+void StatementTest::loadShowsTheTextFromItsFirstLine()
+{
+    QStringList lines;
+    for (int line = 1; line <= 100; ++line)
+        lines << QStringLiteral("ligne %1 ").arg(line).repeated(12);
+    data_->write("TRAV11.TXT", crlfText(lines));
+    click(1);
+    QVERIFY(QTest::qWaitForWindowExposed(F_Enonce->widget()));
+    QPlainTextEdit *editor = F_Enonce->Memo1->editor();
+    QVERIFY(editor->verticalScrollBar()->maximum() > 0);
+    QVERIFY(editor->horizontalScrollBar()->maximum() > 0);
+    editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum());
+    editor->horizontalScrollBar()->setValue(editor->horizontalScrollBar()->maximum());
+    editor->moveCursor(QTextCursor::End);
+
+    click(1);
+    QCOMPARE(editor->verticalScrollBar()->value(), 0);
+    QCOMPARE(editor->horizontalScrollBar()->value(), 0);
+    QCOMPARE(editor->cursorForPosition(QPoint(0, 0)).blockNumber(), 0);
+}
+
+void StatementTest::textCanBeSelectedButNotChanged()
+{
+    data_->write("TRAV13.TXT", "Faire clignoter\r\n");
+    click(3);
+    QVERIFY(QTest::qWaitForWindowActive(F_Enonce->widget()));
+    QWidget *editor = F_Enonce->Memo1->editor();
+    // The text box comes first in the window, then the button.
+    QCOMPARE(QApplication::focusWidget(), editor);
+
+    userinput::type(editor, "abc");
+    userinput::key(editor, Qt::Key_Delete);
+    userinput::key(editor, Qt::Key_Backspace);
+    QCOMPARE(F_Enonce->Memo1->lines(), QStringList{"Faire clignoter"});
+    QCOMPARE(shownLines(), QStringList{"Faire clignoter"});
+
+    userinput::key(editor, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(F_Enonce->Memo1->editor()->textCursor().selectedText(),
+             QStringLiteral("Faire clignoter"));
+
+    userinput::key(editor, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), F_Enonce->BitBtn1->widget());
+}
+
+void StatementTest::closeButtonHidesAndKeepsTheStatement()
+{
+    data_->copyShippedData();
+    data_->write("TRAV1.TXT", "Travail libre\r\n");
+    F_Prog->show();
+    click(4);
+    QVERIFY(QTest::qWaitForWindowActive(F_Enonce->widget()));
+
+    userinput::key(F_Enonce->widget(), Qt::Key_F, Qt::AltModifier);
+    QVERIFY(!F_Enonce->isVisible());
+    QVERIFY(F_Prog->isVisible());
+    QCOMPARE(F_Enonce->caption(), captionOf(4));
+    QCOMPARE(F_Enonce->Memo1->lines(), QStringList{"Travail libre"});
+
+    // The programmer's own closing leaves a statement open.
+    click(4);
+    F_Prog->close();
+    QVERIFY(F_Enonce->isVisible());
+    F_Enonce->widget()->close();
+    QVERIFY(!F_Enonce->isVisible());
+    QCOMPARE(errors_->messages(), QStringList());
+}
+
+void StatementTest::windowIsCentredEachTimeItIsShown()
+{
+    data_->write("TRAV11.TXT", "Compter\r\n");
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const auto centred = [&] {
+        return tk::Form::centredPosition(screen, F_Enonce->widget()->frameGeometry().size());
+    };
+    click(1);
+    QVERIFY(QTest::qWaitForWindowExposed(F_Enonce->widget()));
+    QCOMPARE(F_Enonce->widget()->frameGeometry().topLeft(), centred());
+
+    F_Enonce->widget()->move(5, 7);
+    F_Enonce->BitBtn1->click();
+    click(1);
+    QVERIFY(QTest::qWaitForWindowExposed(F_Enonce->widget()));
+    QCOMPARE(F_Enonce->widget()->frameGeometry().topLeft(), centred());
+}
+
+void StatementTest::shippedStatementIsWindows1252WithCrLf_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("file");
+    // The expected answers of the two evaluations must not be given away.
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("TRAV11.TXT") << 1 << "TRAV11.TXT" << QStringList();
+    QTest::newRow("TRAV12.TXT") << 2 << "TRAV12.TXT" << QStringList{"109", "125", "39", "127"};
+    QTest::newRow("TRAV13.TXT") << 3 << "TRAV13.TXT" << QStringList{"91"};
+    QTest::newRow("TRAV1.TXT") << 4 << "TRAV1.TXT" << QStringList();
+}
+
+void StatementTest::shippedStatementIsWindows1252WithCrLf()
+{
+    QFETCH(int, number);
+    QFETCH(QString, file);
+    QFETCH(QStringList, answers);
+    const QByteArray bytes = TempDir::shippedFile(file);
+    QVERIFY2(!bytes.isEmpty(), qPrintable(file + " is not in the data folder"));
+
+    QVERIFY(bytes.endsWith("\r\n"));
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        const auto previous = i > 0 ? static_cast<unsigned char>(bytes[i - 1]) : 0;
+        const QByteArray where = file.toLatin1() + " byte " + QByteArray::number(i);
+        if (byte == '\r')
+            QVERIFY2(next == '\n', where + ": CR without LF");
+        else if (byte == '\n')
+            QVERIFY2(previous == '\r', where + ": LF without CR");
+        else
+            QVERIFY2(byte >= 0x20 && byte != 0x7f, where + ": control character");
+        for (const unsigned char unassigned : {0x81, 0x8d, 0x8f, 0x90, 0x9d})
+            QVERIFY2(byte != unassigned, where + ": not a Windows-1252 character");
+        // A UTF-8 lead byte followed by a continuation byte: the file was saved as UTF-8.
+        QVERIFY2(!(byte >= 0xc2 && byte <= 0xf4 && next >= 0x80 && next <= 0xbf),
+                 where + ": UTF-8 sequence");
+    }
+
+    data_->copyShippedData();
+    click(number);
+    QCOMPARE(errors_->messages(), QStringList());
+    const QStringList lines = F_Enonce->Memo1->lines();
+    QVERIFY(lines.first().startsWith(QStringLiteral("EXERCICE %1 ").arg(number)));
+    const QString text = lines.join('\n');
+    QVERIFY(text.contains(u'é'));
+    for (const QString &answer : answers)
+        QVERIFY2(!text.contains(QRegularExpression("\\b" + answer + "\\b")),
+                 qPrintable(file + " gives away " + answer));
+}
+
+QTEST_MAIN(StatementTest)
+#include "test_statement.moc"
