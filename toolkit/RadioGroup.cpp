@@ -36,6 +36,11 @@ RadioGroup::RadioGroup(Container &parent, const QString &caption, const QStringL
         buttons_.push_back(button);
     }
     static_cast<RadioFrame *>(widget())->onResize = [this] { layOutItems(); };
+    // The frame takes the focus through its selected item, as the Tab key reaches it.
+    QObject::connect(group_, &QButtonGroup::idToggled, widget(), [this](int, bool checked) {
+        if (checked)
+            widget()->setFocusProxy(group_->checkedButton());
+    });
 }
 
 void RadioGroup::layOutItems()

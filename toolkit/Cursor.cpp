@@ -1,0 +1,18 @@
+#include "toolkit/Cursor.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace tk {
+
+BusyCursor::BusyCursor()
+{
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+BusyCursor::~BusyCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace tk

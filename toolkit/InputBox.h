@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace tk {
+
+// A modal box asking for one line of text, with OK and Annuler. Returns the text typed when
+// confirmed and the initial text when cancelled.
+QString inputBox(const QString &caption, const QString &prompt, const QString &initial);
+
+} // namespace tk
