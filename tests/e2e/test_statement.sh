@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The statement window in a real X server: "Exercice numéro 2" opens the
+# cycle programmer, Alt+T there opens the statement of exercise 2 in front,
+# centred, with its text; Alt+F closes it and leaves the programmer open.
+set -uo pipefail
+
+source_dir=${LUCIMAL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+build_dir=${LUCIMAL_BUILD_DIR:-$source_dir/build}
+export LUCIMAL_BUILD_DIR=$build_dir
+# shellcheck source=SCRIPTDIR/../harness/xserver.sh
+source "$source_dir/tests/harness/xserver.sh"
+
+[[ -x $build_dir/lucimal ]] || { echo "FAIL: $build_dir/lucimal not built" >&2; exit 1; }
+[[ -f $build_dir/data/TRAV12.TXT ]] || { echo "FAIL: $build_dir/data/TRAV12.TXT missing" >&2; exit 1; }
+
+harness_cleanup_on_exit
+xserver_start || harness_fail "cannot start the X server"
+shots=$(harness_tmpdir)
+
+near() { local d=$(($1 - $2)); ((d < 0)) && d=$((-d)); ((d <= $3)); }
+
+# The window manager's unmodified button binding on whole frames swallows
+# pointer clicks made through XTEST, so the click is sent to the window itself.
+click_in() {
+    xdotool mousemove --sync --window "$1" "$2" "$3" && xdotool click --window "$1" 1
+}
+
+harness_spawn "$build_dir/data" "$build_dir/lucimal"
+main=$(x_wait_window LUCIMAL 20) || harness_fail "the window LUCIMAL did not appear"
+x_wait_active "$main" 5 || x_focus "$main" || harness_fail "LUCIMAL does not get the focus"
+# Click only once the window manager has maximised the menu and it is painted.
+deadline=$((SECONDS + 5))
+until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
+    ((SECONDS < deadline)) || harness_fail "LUCIMAL is not maximised"
+    sleep 0.1
+done
+x_wait_painted "$main" 5 || true
+
+# "Exercice numéro 2" is SpeedButton8, at (185, 0), 241 x 96 in the main menu.
+click_in "$main" $((185 + 120)) 48
+prog=$(x_wait_window "Cycle avec temporisations" 10) ||
+    harness_fail "\"Exercice numéro 2\" did not open the cycle programmer"
+x_wait_active "$prog" 5 || x_focus "$prog" || harness_fail "the cycle programmer does not get the focus"
+
+x_key alt+t
+statement=$(x_wait_window "Exercice 2 - Cycle temporisé" 10) ||
+    harness_fail "Alt+T did not open the window \"Exercice 2 - Cycle temporisé\""
+x_wait_active "$statement" 5 || harness_fail "the statement window is not in front"
+
+read -r sx sy sw sh <<<"$(x_window_geometry "$statement")"
+read -r fl fr ft fb <<<"$(x_frame_extents "$statement")"
+if ! near $((sx + sw / 2)) $((X_SCREEN_W / 2)) $((fl + fr + 2)) ||
+    ! near $((sy + sh / 2)) $((X_SCREEN_H / 2)) $((ft + fb + 2)); then
+    harness_fail "the statement window at ${sw}x${sh}+${sx}+${sy} is not centred on the screen"
+fi
+state=$(x_window_state "$statement")
+[[ $state != *_NET_WM_STATE_MODAL* ]] || harness_fail "the statement window is modal"
+
+# The statement is written in the text box: its first lines are not blank.
+x_wait_painted "$statement" 5 || true
+x_screenshot "$shots/statement.png" "$statement" || harness_fail "cannot take the statement's picture"
+colours=$(convert "$shots/statement.png" -crop 300x40+4+4 +repage -format %k info: 2>/dev/null)
+((${colours:-0} > 2)) || harness_fail "the statement window shows no text at its top"
+
+x_key alt+f
+x_wait_gone "$statement" 5 || harness_fail "Alt+F did not close the statement window"
+xwininfo -id "$prog" 2>/dev/null | grep -q 'Map State: IsViewable' ||
+    harness_fail "closing the statement closed the cycle programmer too"
+
+echo "PASS: statement window"
