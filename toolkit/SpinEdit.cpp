@@ -24,12 +24,20 @@ bool isTypable(QChar c)
            QString(c) == QLocale().decimalPoint();
 }
 
-// Only the plain keys that would insert text are filtered; shortcuts and editing keys pass.
+// Alt with a key is an access key that no enabled button took: it types nothing.
+bool isUnansweredAccessKey(const QKeyEvent *event)
+{
+    return (event->modifiers() & Qt::AltModifier) && !(event->modifiers() & Qt::ControlModifier);
+}
+
+// Only the keys that would insert text are filtered; Ctrl shortcuts and editing keys pass.
+// Ctrl with Alt is how some keyboards type their third characters, so it is filtered too.
 bool isRefused(const QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return true;
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if ((modifiers & (Qt::ControlModifier | Qt::MetaModifier)) && !(modifiers & Qt::AltModifier))
         return false;
     const QString text = event->text();
     for (const QChar c : text) {
@@ -60,6 +68,10 @@ protected:
         if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
             owner_->step(event->key() == Qt::Key_Up ? +1 : -1);
             event->accept();
+            return;
+        }
+        if (isUnansweredAccessKey(event)) {
+            event->ignore();
             return;
         }
         // Accepted, so that Enter never reaches the window's default button.

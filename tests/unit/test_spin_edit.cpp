@@ -44,13 +44,16 @@ struct Fixture
         return steps->editor()->findChildren<QToolButton *>().at(index);
     }
 
-    // One step of a sequence: "type:TEXT", a key name, "^A" (select all), "arrow:up",
+    // One step of a sequence: "type:TEXT", a key name, "^A" (select all), "alt:x", "arrow:up",
     // "arrow:down" (a click on an arrow) or "leave" (the focus goes to the other field).
     void perform(const QString &action)
     {
         QWidget *window = form.widget();
         if (action.startsWith(QLatin1String("type:")))
             userinput::type(window, action.mid(5));
+        else if (action.startsWith(QLatin1String("alt:")))
+            userinput::key(window, Qt::Key(Qt::Key_A + action.at(4).unicode() - 'a'),
+                           Qt::AltModifier);
         else if (action == QLatin1String("^A"))
             userinput::key(window, Qt::Key_A, Qt::ControlModifier);
         else if (action == QLatin1String("Up"))
@@ -123,6 +126,8 @@ void SpinEditTest::keySequences_data()
     QTest::newRow("letters refused") << QStringList{"^A", "type:a1b"} << "1" << 1 << 1;
     QTest::newRow("space and point refused")
         << QStringList{"End", "type: .", "Backspace", "type:9"} << "19" << 19 << 2;
+    QTest::newRow("Alt with a letter types nothing")
+        << QStringList{"alt:b", "alt:x"} << "10" << 10 << 0;
     QTest::newRow("Enter refused") << QStringList{"^A", "type:5", "Return"} << "5" << 5 << 1;
     QTest::newRow("Up at the upper limit") << QStringList{"Up"} << "10" << 10 << 0;
     QTest::newRow("Down twice") << QStringList{"Down", "Down"} << "8" << 8 << 2;
