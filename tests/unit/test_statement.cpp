@@ -75,6 +75,7 @@ private slots:
     void unreadableFileLeavesAHiddenWindowHidden();
     void unreadableFileKeepsTheStatementShown();
     void eachClickReadsTheFileAgainIntoTheOneWindow();
+    void anotherExerciseChangesTheStatementOnlyAtTheNextClick();
     void loadShowsTheTextFromItsFirstLine();
     void textCanBeSelectedButNotChanged();
     void closeButtonHidesAndKeepsTheStatement();
@@ -322,6 +323,31 @@ void StatementTest::eachClickReadsTheFileAgainIntoTheOneWindow()
     for (const QWidget *window : QApplication::topLevelWidgets())
         statementWindows += window->isVisible() && window->windowTitle() == captionOf(2);
     QCOMPARE(statementWindows, 1);
+}
+
+void StatementTest::anotherExerciseChangesTheStatementOnlyAtTheNextClick()
+{
+    data_->copyShippedData();
+    data_->write("TRAV11.TXT", "compter de 0 \xe0 3\r\n");
+    data_->write("TRAV13.TXT", "faire clignoter le 2\r\n");
+    F_une->showMaximized();
+    userinput::click(F_une->SpeedButton2->widget());
+    QVERIFY(QTest::qWaitForWindowActive(F_Prog->widget()));
+    userinput::key(F_Prog->widget(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(F_Enonce->caption(), captionOf(1));
+    QCOMPARE(F_Enonce->Memo1->lines(), QStringList{u"compter de 0 à 3"_s});
+
+    // The statement window blocks nothing: the menu still takes the pupil's click.
+    userinput::click(F_une->SpeedButton9->widget());
+    QCOMPARE(exercice, 3);
+    QCOMPARE(F_Enonce->caption(), captionOf(1));
+    QCOMPARE(F_Enonce->Memo1->lines(), QStringList{u"compter de 0 à 3"_s});
+
+    QVERIFY(QTest::qWaitForWindowActive(F_Prog->widget()));
+    userinput::key(F_Prog->widget(), Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(F_Enonce->caption(), captionOf(3));
+    QCOMPARE(F_Enonce->Memo1->lines(), QStringList{"faire clignoter le 2"});
+    QCOMPARE(errors_->messages(), QStringList());
 }
 
 void StatementTest::loadShowsTheTextFromItsFirstLine()
