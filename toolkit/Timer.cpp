@@ -37,7 +37,9 @@ void Timer::restart()
     if (!enabled_ || interval_ <= 0)
         return;
     timer_.start(interval_);
-    if (!timer_.isActive()) {
+    // A refused timer still reads as active in Qt 6; only its id tells (0 when refused).
+    if (timer_.timerId() <= 0) {
+        timer_.stop();
         enabled_ = false;
         throw Error(QStringLiteral("Pas assez de timers disponibles"));
     }
