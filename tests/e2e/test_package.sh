@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package for real: cpack builds it, dpkg installs it, the program
 # started by the desktop entry's command from an unrelated folder runs the
-# installed binary in /usr/share/lucimal, where the pictures and statements
-# it reads by bare name are, and dpkg removes every file again.
+# installed binary in /usr/share/lucimal and draws the display from the
+# installed pictures, and dpkg removes every file again.
 # Installing touches the machine, so this runs only as root (as in CI).
 set -uo pipefail
 
@@ -125,7 +125,50 @@ read -ra command <<<"${exec_line//%[fFuUick]/}"
     [[ $(readlink "/proc/$pid/cwd") == /usr/share/lucimal ]] ||
         harness_fail "the program runs in $(readlink "/proc/$pid/cwd"), not /usr/share/lucimal"
 
+    # "Comment éclairer ?" opens the lesson, which shows the display all unlit:
+    # the installed pictures, drawn unscaled where the display's segments are.
     x_wait_active "$main" 5 || x_focus "$main" || harness_fail "LUCIMAL does not get the focus"
+    deadline=$((SECONDS + 5))
+    until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
+        ((SECONDS < deadline)) || harness_fail "LUCIMAL is not maximised"
+        sleep 0.1
+    done
+    x_wait_painted "$main" 5 || true
+    # The window manager's button binding swallows clicks made through XTEST,
+    # so the click is sent to the window itself.
+    xdotool mousemove --sync --window "$main" 92 157 && xdotool click --window "$main" 1
+    display=$(x_wait_window Afficheur 10) || harness_fail "the lesson did not show the display"
+    shot=$(harness_tmpdir)/display.png
+    # The horizontal bars cover the ends of the vertical ones: compare the
+    # upper right bar between the top and middle bars only.
+    upright=$(harness_tmpdir)/upright.png
+    convert /usr/share/lucimal/0v.BMP -crop 20x80+0+8 +repage "$upright" ||
+        harness_fail "cannot cut the vertical bar's picture"
+    shows_pictures() {
+        x_region_matches "$shot" 66 54 /usr/share/lucimal/0.BMP &&
+            x_region_matches "$shot" 151 72 "$upright" &&
+            x_region_matches "$shot" 193 260 /usr/share/lucimal/vir0.BMP
+    }
+    deadline=$((SECONDS + 10))
+    while :; do
+        x_wait_painted "$display" 5 || true
+        x_screenshot "$shot" "$display" || harness_fail "cannot take the display's picture"
+        shows_pictures 2>/dev/null && break
+        ((SECONDS < deadline)) || {
+            shows_pictures
+            harness_fail "the display does not show the installed pictures"
+        }
+        sleep 0.2
+    done
+    # A picture that failed to load would have left an error box, also titled LUCIMAL.
+    titled_lucimal=0
+    for id in $(xprop -root -notype _NET_CLIENT_LIST | grep -o '0x[0-9a-fA-F]*'); do
+        [[ $(xdotool getwindowname "$id" 2>/dev/null) == LUCIMAL ]] && titled_lucimal=$((titled_lucimal + 1))
+    done
+    ((titled_lucimal == 1)) || harness_fail "an error box is open besides the main window"
+
+    x_focus "$main" || harness_fail "cannot bring LUCIMAL back to the front"
+    x_wait_active "$main" 5 || harness_fail "LUCIMAL does not get the focus back"
     x_key alt+q
     x_wait_exit "$app" 10
     status=$?
