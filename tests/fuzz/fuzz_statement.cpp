@@ -1,0 +1,19 @@
+// Fuzz target: the bytes of a statement file become lines, every byte one character, cut at
+// CR LF, lone CR and lone LF.
+#include "tests/fuzz/FuzzMain.h"
+#include "tests/fuzz/Oracles.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::startApplication(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    fuzz::check("fuzz_statement", oracle::statementFault(bytes));
+    return 0;
+}

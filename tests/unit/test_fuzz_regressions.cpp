@@ -1,0 +1,225 @@
+// Hostile picture and statement files: the hand-made ones, every input that once made a fuzz
+// target fail, and files that turn into something else between two loads.
+#include "tests/fuzz/HostileBitmaps.h"
+#include "tests/fuzz/Oracles.h"
+#include "tests/support/TempDir.h"
+#include "toolkit/Error.h"
+#include "toolkit/Form.h"
+#include "toolkit/Image.h"
+#include "toolkit/Memo.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <optional>
+#include <utility>
+
+Q_DECLARE_METATYPE(hostile::Outcome)
+
+namespace {
+
+const QString incorrect = QStringLiteral("Image bitmap incorrecte");
+
+std::optional<QString> decodeError(const QByteArray &bytes, QImage &picture)
+{
+    try {
+        picture = tk::Image::decodeBitmap(bytes);
+    } catch (const tk::Error &error) {
+        return error.text();
+    }
+    return std::nullopt;
+}
+
+template <class Load> std::optional<QString> loadError(Load load)
+{
+    try {
+        load();
+    } catch (const tk::Error &error) {
+        return error.text();
+    }
+    return std::nullopt;
+}
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) >= 200 && qGreen(pixel) <= 40 && qBlue(pixel) <= 40;
+}
+
+bool isBlue(QRgb pixel)
+{
+    return qBlue(pixel) >= 200 && qRed(pixel) <= 40 && qGreen(pixel) <= 40;
+}
+
+QByteArray bitmapOf(QSize size, const QColor &colour)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
+// The inputs that once made a fuzz target fail, kept as files by name.
+QList<std::pair<QString, QByteArray>> failedInputs(const QString &kind)
+{
+    const QDir folder(QStringLiteral(LUCIMAL_SOURCE_DIR "/tests/fuzz/regressions/") + kind);
+    QList<std::pair<QString, QByteArray>> inputs;
+    for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            inputs.append({name, file.readAll()});
+    }
+    return inputs;
+}
+
+// One window holding the two controls that load files.
+struct Window
+{
+    tk::Form form{QStringLiteral("Essai")};
+    tk::Image *image = form.add<tk::Image>();
+    tk::Memo *memo = form.add<tk::Memo>();
+};
+
+} // namespace
+
+class FuzzRegressionsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void handMadePictures_data();
+    void handMadePictures();
+    void failedPictureInputs();
+    void failedStatementInputs();
+    void pictureFileChangingBetweenLoads();
+    void statementFileChangingBetweenLoads();
+};
+
+void FuzzRegressionsTest::handMadePictures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<hostile::Outcome>("outcome");
+    QTest::addColumn<QSize>("size");
+    for (const hostile::Case &c : hostile::cases())
+        QTest::newRow(qPrintable(c.name)) << c.bytes << c.outcome << QSize(c.width, c.height);
+}
+
+void FuzzRegressionsTest::handMadePictures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(hostile::Outcome, outcome);
+    QFETCH(QSize, size);
+    QImage picture;
+    const std::optional<QString> error = decodeError(bytes, picture);
+    switch (outcome) {
+    case hostile::Outcome::Picture: {
+        QVERIFY2(!error, qPrintable(error.value_or(QString())));
+        QCOMPARE(picture.size(), size);
+        const QImage painted = oracle::asPainted(picture);
+        QVERIFY(isRed(painted.pixel(0, 0)));
+        QVERIFY(isBlue(painted.pixel(size.width() - 1, size.height() - 1)));
+        break;
+    }
+    case hostile::Outcome::Refused:
+        QCOMPARE(error, std::optional<QString>(incorrect));
+        break;
+    case hostile::Outcome::Either:
+        if (error)
+            QCOMPARE(*error, incorrect);
+        else
+            QCOMPARE(picture.size(), size);
+        break;
+    case hostile::Outcome::Nothing:
+        QVERIFY(!error);
+        QVERIFY(picture.isNull());
+        break;
+    }
+    QCOMPARE(oracle::bitmapFault(bytes), QString());
+}
+
+void FuzzRegressionsTest::failedPictureInputs()
+{
+    for (const auto &[name, bytes] : failedInputs(QStringLiteral("bitmap"))) {
+        QImage picture;
+        const std::optional<QString> error = decodeError(bytes, picture);
+        QVERIFY2(!error || *error == incorrect, qPrintable(name));
+        const QString fault = oracle::bitmapFault(bytes);
+        QVERIFY2(fault.isEmpty(), qPrintable(name + QStringLiteral(": ") + fault));
+    }
+}
+
+void FuzzRegressionsTest::failedStatementInputs()
+{
+    for (const auto &[name, bytes] : failedInputs(QStringLiteral("statement"))) {
+        const QString fault = oracle::statementFault(bytes);
+        QVERIFY2(fault.isEmpty(), qPrintable(name + QStringLiteral(": ") + fault));
+    }
+}
+
+// "0.BMP" is replaced between loads by another picture, a cut one, a folder and an empty file:
+// each load reads what is there now, and a failed one keeps the picture shown before.
+void FuzzRegressionsTest::pictureFileChangingBetweenLoads()
+{
+    TempDir dir;
+    Window window;
+    const QString name = QStringLiteral("0.BMP");
+    auto load = [&] { return loadError([&] { window.image->loadFromFile(name); }); };
+
+    dir.write(name, bitmapOf(QSize(95, 18), Qt::red));
+    QCOMPARE(load(), std::nullopt);
+    QCOMPARE(window.image->picture().size(), QSize(95, 18));
+
+    dir.write(name, bitmapOf(QSize(20, 97), Qt::green));
+    QCOMPARE(load(), std::nullopt);
+    QCOMPARE(window.image->picture().size(), QSize(20, 97));
+    QCOMPARE(window.image->picture().pixelColor(10, 50), QColor(Qt::green));
+
+    dir.write(name, bitmapOf(QSize(95, 18), Qt::red).chopped(30));
+    QCOMPARE(load(), std::optional<QString>(incorrect));
+    QCOMPARE(window.image->picture().size(), QSize(20, 97));
+
+    dir.remove(name);
+    QVERIFY(QDir(dir.path()).mkdir(name));
+    QCOMPARE(load(),
+             std::optional<QString>(QStringLiteral("Impossible d'ouvrir le fichier 0.BMP")));
+    QCOMPARE(window.image->picture().size(), QSize(20, 97));
+
+    QVERIFY(QDir(dir.path()).rmdir(name));
+    dir.write(name, QByteArray());
+    QCOMPARE(load(), std::nullopt);
+    QVERIFY(window.image->picture().isNull());
+}
+
+// The same for a statement: other text, a folder, then an empty file.
+void FuzzRegressionsTest::statementFileChangingBetweenLoads()
+{
+    TempDir dir;
+    Window window;
+    const QString name = QStringLiteral("TRAV11.TXT");
+    auto load = [&] { return loadError([&] { window.memo->loadFromFile(name); }); };
+
+    dir.write(name, "Premier\r\n");
+    QCOMPARE(load(), std::nullopt);
+    dir.write(name, "Second\r\n\xe9nonc\xe9\r\n");
+    QCOMPARE(load(), std::nullopt);
+    QCOMPARE(window.memo->lines(),
+             (QStringList{QStringLiteral("Second"), QStringLiteral("énoncé")}));
+
+    dir.remove(name);
+    QVERIFY(QDir(dir.path()).mkdir(name));
+    QCOMPARE(load(),
+             std::optional<QString>(QStringLiteral("Impossible d'ouvrir le fichier TRAV11.TXT")));
+    QCOMPARE(window.memo->lines().size(), 2);
+
+    QVERIFY(QDir(dir.path()).rmdir(name));
+    dir.write(name, QByteArray());
+    QCOMPARE(load(), std::nullopt);
+    QVERIFY(window.memo->lines().isEmpty());
+}
+
+QTEST_MAIN(FuzzRegressionsTest)
+#include "test_fuzz_regressions.moc"
