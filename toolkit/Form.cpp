@@ -60,12 +60,24 @@ protected:
         QWidget::keyPressEvent(event);
     }
 
+    // The window manager's frame is known only once it has framed the window: the window
+    // then takes its designed outer size and centred place for real.
     void showEvent(QShowEvent *event) override
     {
         QWidget::showEvent(event);
-        const QMargins frame = frameOf(this);
-        if (!frame.isNull())
-            knownFrame = frame;
+        form_->fitToFrame();
+    }
+
+    void moveEvent(QMoveEvent *event) override
+    {
+        QWidget::moveEvent(event);
+        form_->fitToFrame();
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        form_->fitToFrame();
     }
 
 private:
@@ -212,8 +224,34 @@ QPoint Form::centredPosition(QSize screen, QSize outer)
 
 void Form::placeBeforeShowing()
 {
+    if (designedOuter_.isValid())
+        setClientSize(designedOuter_.width() - knownFrame.left() - knownFrame.right(),
+                      designedOuter_.height() - knownFrame.top() - knownFrame.bottom());
     if (centred_)
         widget_->move(centredPosition(screenSize(), outerSize()));
+    fitPending_ = true;
+}
+
+void Form::fitToFrame()
+{
+    if (!fitPending_ || !widget_->isVisible() || widget_->isMaximized())
+        return;
+    const QMargins frame = frameOf(widget_);
+    if (frame.isNull())
+        return;
+    fitPending_ = false;
+    knownFrame = frame;
+    if (designedOuter_.isValid()) {
+        const QSize client(designedOuter_.width() - frame.left() - frame.right(),
+                           designedOuter_.height() - frame.top() - frame.bottom());
+        if (client != widget_->size())
+            setClientSize(client.width(), client.height());
+    }
+    if (centred_) {
+        const QPoint place = centredPosition(screenSize(), outerSize());
+        if (place != widget_->frameGeometry().topLeft())
+            widget_->move(place);
+    }
 }
 
 void Form::bringToFront()

@@ -86,6 +86,7 @@ public:
 private:
     friend class FormWidget;
     void placeBeforeShowing();
+    void fitToFrame();
     void bringToFront();
     QSize outerSize() const;
 
@@ -94,6 +95,7 @@ private:
     QSize designedOuter_;
     bool centred_ = false;
     bool fixedSize_ = false;
+    bool fitPending_ = false;
     Button *defaultButton_ = nullptr;
     QEventLoop *modalLoop_ = nullptr;
     ModalResult modalResult_ = None;

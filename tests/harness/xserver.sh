@@ -139,6 +139,8 @@ xserver_start() {
 
 # A small, fixed configuration: one desktop, new windows get the focus, no
 # key bindings (so none of the program's shortcuts is taken), no margins.
+# A plain press bound in the "Frame" context would swallow every click inside
+# the window; the "Client" context replays it to the program.
 _x_write_openbox_config() {
     cat >"$1" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
@@ -162,11 +164,6 @@ _x_write_openbox_config() {
   <mouse>
     <dragThreshold>8</dragThreshold>
     <doubleClickTime>200</doubleClickTime>
-    <context name="Frame">
-      <mousebind button="Left" action="Press">
-        <action name="Focus"/><action name="Raise"/>
-      </mousebind>
-    </context>
     <context name="Client">
       <mousebind button="Left" action="Press">
         <action name="Focus"/><action name="Raise"/>
