@@ -67,7 +67,9 @@ desktop-file-validate "$entry" >"$work/desktop.log" 2>&1
 status=$?
 cat "$work/desktop.log"
 # Hints are advice (two main categories are wanted); errors and warnings are not.
-((status == 0)) && ! grep -qE ': (error|warning):' "$work/desktop.log" || fail "desktop-file-validate rejects the desktop entry"
+if ((status != 0)) || grep -qE ': (error|warning):' "$work/desktop.log"; then
+    fail "desktop-file-validate rejects the desktop entry"
+fi
 
 # --strict fails on anything but pedantic remarks; validate-tree also checks
 # that the metainfo's launchable names an installed desktop entry.

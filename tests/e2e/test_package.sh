@@ -54,7 +54,9 @@ timeout 300 cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/out" 
     fail "cpack could not build the package"
 }
 debs=("$work"/out/lucimal_*.deb)
-((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || fail "cpack made no single lucimal_*.deb in $work/out"
+if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then
+    fail "cpack made no single lucimal_*.deb in $work/out"
+fi
 deb=${debs[0]}
 
 # Every file in its standard place, and nothing else.
