@@ -8,6 +8,7 @@
 #include "tests/support/ErrorRecorder.h"
 #include "tests/support/TempDir.h"
 #include "toolkit/Application.h"
+#include "toolkit/Colors.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -89,6 +90,9 @@ class DisplayUpdatesTest : public QObject
 private slots:
     void init();
     void cleanup();
+    void displayWindowAsDesigned();
+    void horizontalBarsCoverTheEndsOfTheSideBars_data();
+    void horizontalBarsCoverTheEndsOfTheSideBars();
     void decisionRule_data();
     void decisionRule();
     void fullUpdateLoadsAllEightEveryTimeAndLeavesTheFlags();
@@ -140,6 +144,59 @@ Shown DisplayUpdatesTest::shown(int segment) const
 {
     const QImage screen = F_simul->widget()->grab().toImage();
     return decode(screen.pixelColor(samplePoint(segment)));
+}
+
+void DisplayUpdatesTest::displayWindowAsDesigned()
+{
+    QCOMPARE(F_simul->caption(), QStringLiteral("Afficheur"));
+    QWidget *window = F_simul->widget();
+    QVERIFY(!F_simul->isVisible());
+    QCOMPARE(window->size(), QSize(289, 465));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(window->pos(), QPoint(502, 47));
+    QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window->palette().color(QPalette::Window), tk::color::black);
+
+    const QRect designed[8] = {{66, 54, 95, 18},  {151, 64, 20, 97}, {151, 160, 20, 97},
+                               {66, 250, 95, 18}, {56, 160, 20, 97}, {56, 64, 20, 97},
+                               {66, 152, 95, 18}, {193, 260, 25, 35}};
+    for (int segment = 0; segment < 8; ++segment) {
+        QCOMPARE(F_simul->segmentImage(segment)->bounds(), designed[segment]);
+        QVERIFY(F_simul->segmentImage(segment)->picture().isNull());
+    }
+    QCOMPARE(F_simul->Bevel1->bounds(), QRect(40, 32, 193, 281));
+    QCOMPARE(F_simul->BitBtn2->bounds(), QRect(56, 384, 161, 49));
+    QCOMPARE(F_simul->BitBtn2->caption(), QStringLiteral("&Fermer"));
+
+    F_simul->show();
+    F_simul->BitBtn2->click();
+    QVERIFY(!F_simul->isVisible());
+    QVERIFY(!tk::Application::instance().isTerminated());
+}
+
+void DisplayUpdatesTest::horizontalBarsCoverTheEndsOfTheSideBars_data()
+{
+    QTest::addColumn<QPoint>("where");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("top bar over upper left") << QPoint(70, 66) << "1.BMP";
+    QTest::newRow("top bar over upper right") << QPoint(155, 66) << "1.BMP";
+    QTest::newRow("middle bar over lower left") << QPoint(70, 165) << "1.BMP";
+    QTest::newRow("middle bar over upper right") << QPoint(155, 155) << "1.BMP";
+    QTest::newRow("bottom bar over lower right") << QPoint(155, 252) << "1.BMP";
+    QTest::newRow("upper left beside the top bar") << QPoint(60, 66) << "1v.BMP";
+    QTest::newRow("decimal point") << QPoint(193, 294) << "vir1.BMP";
+    QTest::newRow("black beyond the point") << QPoint(218, 280) << QString();
+}
+
+void DisplayUpdatesTest::horizontalBarsCoverTheEndsOfTheSideBars()
+{
+    QFETCH(QPoint, where);
+    QFETCH(QString, file);
+    writePictures(1);
+    display::fullUpdate(255);
+    const Shown expected = file.isEmpty() ? Shown{} : Shown{file, 1};
+    QCOMPARE(decode(F_simul->widget()->grab().toImage().pixelColor(where)), expected);
 }
 
 void DisplayUpdatesTest::decisionRule_data()
