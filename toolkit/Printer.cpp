@@ -2,6 +2,7 @@
 
 #include "toolkit/Error.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinterInfo>

@@ -59,16 +59,22 @@ class PrintedPage
 public:
     explicit PrintedPage(const QString &pdf) : pdf_(pdf) {}
 
-    bool read()
+    // The text and its places; with the picture, the underlines too.
+    bool read(bool withPicture)
     {
         const QByteArray layout = run(QStringLiteral("pdftotext"),
                                       {QStringLiteral("-bbox-layout"), pdf_, QStringLiteral("-")});
-        const QString png = pdf_ + QStringLiteral("-page");
-        run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QString::number(renderDpi), QStringLiteral("-gray"),
-             QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf_, png});
-        picture_ = QImage(png + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
-        if (layout.isEmpty() || picture_.isNull())
+        if (withPicture) {
+            const QString picture = pdf_ + QStringLiteral("-page");
+            run(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QString::number(renderDpi), QStringLiteral("-gray"),
+                 QStringLiteral("-singlefile"), pdf_, picture});
+            picture_ =
+                QImage(picture + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+            if (picture_.isNull())
+                return false;
+        }
+        if (layout.isEmpty())
             return false;
         parse(layout);
         return true;
@@ -130,6 +136,8 @@ private:
     // only the thin strokes of descenders stand otherwise.
     bool hasUnderline(const QRectF &box) const
     {
+        if (picture_.isNull())
+            return false;
         const double scale = renderDpi / 72.0;
         const int left = int(box.left() * scale) + 2;
         const int right = int(box.right() * scale) - 2;
@@ -221,7 +229,13 @@ private slots:
 private:
     void enter(const Cycle &cycle);
     // Presses "Imprimer" and answers the name prompt; returns the page, or nothing printed.
-    bool print(int item, const QString &name = QStringLiteral("Martin Léa 5B"));
+    enum class Reading
+    {
+        TextOnly,
+        TextAndPicture
+    };
+    bool print(int item, Reading reading = Reading::TextAndPicture,
+               const QString &name = QStringLiteral("Martin Léa 5B"));
     void answerPrompt(const QString &name, bool confirm);
     QString nextPdf();
     QList<PrintedLine> body(const PrintedPage &page) const;
@@ -293,7 +307,7 @@ void ReportsTest::answerPrompt(const QString &name, bool confirm)
     QTimer::singleShot(0, *answer);
 }
 
-bool ReportsTest::print(int item, const QString &name)
+bool ReportsTest::print(int item, Reading reading, const QString &name)
 {
     const QString pdf = nextPdf();
     tk::Printer::instance().device().setOutputFileName(pdf);
@@ -304,7 +318,7 @@ bool ReportsTest::print(int item, const QString &name)
         return false;
     delete page_;
     page_ = new PrintedPage(pdf);
-    return page_->read();
+    return page_->read(reading == Reading::TextAndPicture);
 }
 
 // The lines under the header, as "x,y text".
@@ -423,7 +437,7 @@ void ReportsTest::eachExerciseLaysOutItsLines()
     QFETCH(QStringList, lines);
 
     enter(cycle);
-    QVERIFY(print(item));
+    QVERIFY(print(item, Reading::TextOnly));
     QStringList printed;
     for (const PrintedLine &line : body(*page_)) {
         // Each line starts on a grid point, give or take the glyph's side bearing.
@@ -499,7 +513,7 @@ void ReportsTest::nameIsPrintedAsTyped()
 {
     QFETCH(QString, name);
     enter(expected1());
-    QVERIFY(print(3, name));
+    QVERIFY(print(3, Reading::TextOnly, name));
     const QString expected = (QStringLiteral("Nom Prénom Classe : ") + name).simplified();
     QCOMPARE(page_->lines().at(1).text, expected);
 }
@@ -536,7 +550,7 @@ void ReportsTest::entriesAreReadAsTheFieldsHoldThem()
     enter(Cycle{});
     F_Prog->valueField(1)->editor()->setText(QStringLiteral("-7"));
     F_Prog->SpinEdit11->editor()->setText(QStringLiteral("0"));
-    QVERIFY(print(3));
+    QVERIFY(print(3, Reading::TextOnly));
     QStringList texts;
     for (const PrintedLine &line : body(*page_))
         texts << line.text;
@@ -561,7 +575,7 @@ void ReportsTest::failedPageIsAbandonedAndTheNextReportPrints()
     QVERIFY(!tk::Printer::instance().isPrinting());
 
     errors_->clear();
-    QVERIFY(print(1));
+    QVERIFY(print(1, Reading::TextOnly));
     QVERIFY(errors_->messages().isEmpty());
     QCOMPARE(page_->pageCount(), 1);
     QCOMPARE(page_->lines().size(), 2 + 14);
@@ -593,9 +607,9 @@ void ReportsTest::gridKeepsTheReportOnThePageAtAnyResolution()
 
     enter(Cycle{});
     // The second report converts at the resolution the first one printed at.
-    QVERIFY(print(3));
+    QVERIFY(print(3, Reading::TextOnly));
     QCOMPARE(tk::Printer::instance().font().pixelsPerInch(), resolution);
-    QVERIFY(print(3));
+    QVERIFY(print(3, Reading::TextOnly));
     QVERIFY(unitey * 40 <= device.height());
 
     const PrintedLine last = page_->lines().back();
