@@ -9,6 +9,7 @@
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
 #include "toolkit/Printer.h"
+#include "toolkit/PrinterFont.h"
 
 #include <QApplication>
 #include <QDir>
@@ -211,6 +212,8 @@ private slots:
     void cleanup();
     void firstReportConvertsAtTheScreenResolutionWithAPlainHeader();
     void laterHeadersTakeTheNormalStyle();
+    void printerFontConvertsAtItsResolution_data();
+    void printerFontConvertsAtItsResolution();
     void dateLineHasNoLeadingZeros_data();
     void dateLineHasNoLeadingZeros();
     void eachExerciseLaysOutItsLines_data();
@@ -223,6 +226,7 @@ private slots:
     void emptyOrCancelledPromptPrintsNothing();
     void entriesAreReadAsTheFieldsHoldThem();
     void failedPageIsAbandonedAndTheNextReportPrints();
+    void abandonedDocumentLeavesNothingForTheNext();
     void gridKeepsTheReportOnThePageAtAnyResolution_data();
     void gridKeepsTheReportOnThePageAtAnyResolution();
 
@@ -362,6 +366,40 @@ void ReportsTest::laterHeadersTakeTheNormalStyle()
     QVERIFY(lines.size() >= 2);
     QVERIFY(lines[0].bold && lines[1].bold);
     QVERIFY(!lines[0].underlined && !lines[1].underlined);
+}
+
+void ReportsTest::printerFontConvertsAtItsResolution_data()
+{
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("sizeBack");
+    // height = -(size * r / 72) and size = -(height * 72 / r), each to the nearest whole number.
+    QTest::newRow("12 pt at 96 dpi") << 96 << 12 << -16 << 12;
+    QTest::newRow("13 pt at 96 dpi rounds down") << 96 << 13 << -17 << 13;
+    QTest::newRow("8 pt at 96 dpi rounds up") << 96 << 8 << -11 << 8;
+    QTest::newRow("80 pt at 600 dpi") << 600 << 80 << -667 << 80;
+    QTest::newRow("1 pt at 300 dpi") << 300 << 1 << -4 << 1;
+}
+
+void ReportsTest::printerFontConvertsAtItsResolution()
+{
+    QFETCH(int, resolution);
+    QFETCH(int, size);
+    QFETCH(int, height);
+    QFETCH(int, sizeBack);
+    tk::PrinterFont font(resolution);
+    font.setSize(size);
+    QCOMPARE(font.height(), height);
+    QCOMPARE(font.size(), sizeBack);
+
+    // A cell height reads back as a negative size; a new resolution keeps the size.
+    font.setHeight(116);
+    QCOMPARE(font.size(), -int(std::lround(116 * 72.0 / resolution)));
+    font.setSize(size);
+    font.keepSizeAt(resolution * 2);
+    QCOMPARE(font.size(), size);
+    QCOMPARE(font.height(), -int(std::lround(size * resolution * 2 / 72.0)));
 }
 
 void ReportsTest::dateLineHasNoLeadingZeros_data()
@@ -580,6 +618,24 @@ void ReportsTest::failedPageIsAbandonedAndTheNextReportPrints()
     QCOMPARE(page_->pageCount(), 1);
     QCOMPARE(page_->lines().size(), 2 + 14);
     QCOMPARE(page_->lines().back().text, QStringLiteral("Nombre d'erreurs = 0"));
+}
+
+void ReportsTest::abandonedDocumentLeavesNothingForTheNext()
+{
+    tk::Printer &printer = tk::Printer::instance();
+    const QString pdf = nextPdf();
+    printer.device().setOutputFileName(pdf);
+    printer.beginDoc();
+    printer.textOut(0, 0, QStringLiteral("abandonné"));
+    printer.abandonDoc();
+    QVERIFY(!printer.isPrinting());
+    QVERIFY(!QFile::exists(pdf));
+
+    enter(expected1());
+    QVERIFY(print(0, Reading::TextOnly));
+    QCOMPARE(page_->pageCount(), 1);
+    for (const PrintedLine &line : page_->lines())
+        QVERIFY(!line.text.contains(QStringLiteral("abandonné")));
 }
 
 void ReportsTest::gridKeepsTheReportOnThePageAtAnyResolution_data()
