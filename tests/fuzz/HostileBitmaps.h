@@ -268,6 +268,10 @@ inline std::vector<Case> cases()
     bigEmpty.width = 4000;
     bigEmpty.height = 4000;
     add("large picture, no pixels", bigEmpty, O::Refused);
+    Bitmap atTheLimit = trueColour(1, 1, 32);
+    atTheLimit.width = 8192; // 128 MB of pixels, just what Qt agrees to allocate
+    atTheLimit.height = 4096;
+    add("largest allowed picture, no pixels", atTheLimit, O::Refused);
 
     // Files that stop early or point outside themselves. Qt reads the pixels that follow the
     // palette when the offset cannot be reached: a whole picture all the same.

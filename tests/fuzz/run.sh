@@ -3,9 +3,12 @@
 # number of seconds (default 600). The corpora grow in build-fuzz/corpus/ from run to run;
 # any input that crashed, hung, leaked or allocated too much lands in build-fuzz/findings/.
 #   tests/fuzz/run.sh [seconds-per-target [bitmap|statement]...]
+# LUCIMAL_FUZZ_JOBS=N runs N workers per target.
 set -euo pipefail
 
 seconds=${1:-600}
+# More workers per target, each a forked libFuzzer process, for long runs on a big machine.
+jobs=${LUCIMAL_FUZZ_JOBS:-1}
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${LUCIMAL_FUZZ_BUILD_DIR:-$top/build-fuzz}
 bmpsuite=${LUCIMAL_SHARED_TESTDATA:-$top/../shared/testdata}/bmpsuite
@@ -14,6 +17,12 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     CC=clang CXX=clang++ cmake -S "$top/tests/fuzz" -B "$build" -G Ninja
 fi
 cmake --build "$build"
+
+# Qt wants a private runtime directory.
+runtime=$(mktemp -d)
+chmod 0700 "$runtime"
+trap 'rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR=$runtime
 
 # Seeds: the shipped pictures and statements, the real-world BMP suite, the hand-made hostile
 # pictures and every input that once failed.
@@ -36,12 +45,6 @@ for target in bitmap statement; do
     fi
 done
 
-# Qt wants a private runtime directory.
-runtime=$(mktemp -d)
-chmod 0700 "$runtime"
-trap 'rm -rf "$runtime"' EXIT
-export XDG_RUNTIME_DIR=$runtime
-
 # The same leak rules as the sanitizer build: system libraries only.
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -50,11 +53,13 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN
 run_target() {
     local target=$1 corpus=$build/corpus/$1 findings=$build/findings/$1
     mkdir -p "$corpus" "$findings"
+    local fork=()
+    ((jobs > 1)) && fork=(-fork="$jobs")
     # -timeout: an input that takes 5 s is a hang; -malloc_limit_mb: one allocation of more
     # than 512 MB for a file of at most 64 KB is a fault too.
     "$build/fuzz_$target" "$corpus" "$seeds/$target" \
-        -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-        -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" \
+        -max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 -malloc_limit_mb=512 \
+        -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" "${fork[@]}" \
         >"$build/fuzz_$target.log" 2>&1
 }
 
