@@ -52,6 +52,11 @@ last_job_id() {
     awk -v q="$1" '$1 == q { id = $3 } END { if (id) print id }' "$CUPS_DIR/log/page_log" 2>/dev/null
 }
 
+# Any job our scheduler printed, on any queue.
+last_job_id_any() {
+    awk '{ id = $3 } END { if (id) print id }' "$CUPS_DIR/log/page_log" 2>/dev/null
+}
+
 # wait_job QUEUE PREVIOUS: waits up to 60 s for a job on QUEUE newer than job PREVIOUS to
 # be logged, and prints its id.
 wait_job() {
@@ -79,9 +84,11 @@ nothing_written no-scheduler
 cups_start || harness_fail "cannot start the private cupsd"
 run_case no-queue noPrinterReportsBeforeTheBusyCursor
 nothing_written no-queue
-if pdf=$(cups_wait_pdf 2 2>/dev/null); then
-    harness_fail "a page came out with no queue: $pdf"
-fi
+# Our scheduler took no job (other tests' cups-pdf pages may come out meanwhile: do not look
+# at the shared output folder).
+[[ -z $(last_job_id_any) ]] || harness_fail "a job reached the scheduler with no queue"
+[[ -z $(lpstat -o 2>/dev/null) ]] || harness_fail "a job is waiting with no queue"
+
 
 # The default queue prints the report; its page is then checked by rendering it.
 cups_add_pdf_queue lucimal-pdf || harness_fail "cannot add the cups-pdf queue"
