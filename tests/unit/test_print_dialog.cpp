@@ -8,6 +8,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
+#include "toolkit/InputBox.h"
 #include "toolkit/Printer.h"
 
 #include <QApplication>
@@ -104,6 +105,8 @@ private slots:
     void configureCancelledChangesNothing();
     void configureConfirmedIsUsedByTheNextReport();
     void namePromptIsFrenchAndTheDialogStaysOpen();
+    void inputBoxGivesTheTypedOrTheInitialText_data();
+    void inputBoxGivesTheTypedOrTheInitialText();
 
 private:
     TempDir *dir_ = nullptr;
@@ -356,6 +359,36 @@ void PrintDialogTest::namePromptIsFrenchAndTheDialogStaysOpen()
     QCOMPARE(selection, 2);
     QVERIFY(QFile::exists(pdf));
     QVERIFY(errors_->messages().isEmpty());
+}
+
+void PrintDialogTest::inputBoxGivesTheTypedOrTheInitialText_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("result");
+    // The initial text comes selected: typing replaces it.
+    QTest::newRow("confirmed") << "OK"
+                               << "Zoé 4B";
+    QTest::newRow("cancelled") << "Annuler"
+                               << "Dupont";
+}
+
+void PrintDialogTest::inputBoxGivesTheTypedOrTheInitialText()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, result);
+    QString caption;
+    QString prompt;
+    whenModal<QInputDialog>([&](QInputDialog *box) {
+        caption = box->windowTitle();
+        prompt = box->labelText();
+        userinput::type(box, QStringLiteral("Zoé 4B"));
+        userinput::click(buttonNamed(box, button));
+    });
+    QCOMPARE(tk::inputBox(QStringLiteral("Titre"), QStringLiteral("Question :"),
+                          QStringLiteral("Dupont")),
+             result);
+    QCOMPARE(caption, QStringLiteral("Titre"));
+    QCOMPARE(prompt, QStringLiteral("Question :"));
 }
 
 QTEST_MAIN(PrintDialogTest)
