@@ -283,11 +283,17 @@ void TF_Prog::SpeedButton1Click()
     montre();
 }
 
+// A button disabled while it has the focus would hand it on to the next control in the tab
+// order, "&Fermer", where Enter would close the window: the focus goes to the button that
+// takes over instead.
 void TF_Prog::boutonsmarche()
 {
+    const bool runButtonFocused = hasFocus(BitBtn4) || hasFocus(BitBtn2);
+    BitBtn3->setEnabled(true);
+    if (runButtonFocused)
+        BitBtn3->widget()->setFocus();
     BitBtn4->setEnabled(false);
     BitBtn2->setEnabled(false);
-    BitBtn3->setEnabled(true);
     SpeedButton1->setEnabled(false);
     SpeedButton2->setEnabled(false);
 }
@@ -296,9 +302,16 @@ void TF_Prog::boutonsarret()
 {
     BitBtn4->setEnabled(true);
     BitBtn2->setEnabled(true);
+    if (hasFocus(BitBtn3))
+        BitBtn4->widget()->setFocus();
     BitBtn3->setEnabled(false);
     SpeedButton1->setEnabled(true);
     SpeedButton2->setEnabled(true);
+}
+
+bool TF_Prog::hasFocus(const tk::Control *control) const
+{
+    return widget()->focusWidget() == control->widget();
 }
 
 void TF_Prog::FormShow()

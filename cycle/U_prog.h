@@ -73,6 +73,7 @@ private:
     void addStepRow(int step);
     tk::PushButton *addButton(const QString &caption, int top, const tk::Glyph &glyph);
     void whitenValueFields(int first, int last);
+    bool hasFocus(const tk::Control *control) const;
 
     std::unique_ptr<tk::Timer> timer_;
     std::array<tk::Panel *, 10> panels_{};

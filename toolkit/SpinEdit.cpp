@@ -3,12 +3,17 @@
 #include "toolkit/Application.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
-#include <QToolButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
 
 #include <limits>
 
@@ -49,17 +54,41 @@ bool isRefused(const QKeyEvent *event)
 
 } // namespace
 
-// The line edit under a spin edit, with its two arrow buttons inside its right edge.
+// The line edit under a spin edit. Its two arrows are drawn inside its right edge rather than
+// made of child buttons, so that recolouring the field repaints it once.
 class SpinEditWidget : public QLineEdit
 {
 public:
     explicit SpinEditWidget(SpinEdit *owner) : owner_(owner)
     {
-        up_ = addArrow(Qt::UpArrow, +1);
-        down_ = addArrow(Qt::DownArrow, -1);
         setTextMargins(0, 0, arrowWidth, 0);
+        repeat_.setTimerType(Qt::PreciseTimer);
+        connect(&repeat_, &QTimer::timeout, this, [this] {
+            repeat_.setInterval(repeatPause);
+            if (arrowRect(pressed_).contains(mapFromGlobal(QCursor::pos())))
+                owner_->step(pressed_);
+        });
         connect(this, &QLineEdit::textChanged, this,
                 [this] { Application::instance().dispatch(owner_->onChange); });
+    }
+
+    // The up arrow (+1) or the down arrow (-1).
+    QRect arrowRect(int delta) const
+    {
+        const int inner = height() - 2 * frameWidth;
+        const int left = width() - arrowWidth - frameWidth;
+        if (delta > 0)
+            return {left, frameWidth, arrowWidth, inner / 2};
+        return {left, frameWidth + inner / 2, arrowWidth, inner - inner / 2};
+    }
+
+    int arrowAt(QPoint point) const
+    {
+        if (arrowRect(+1).contains(point))
+            return +1;
+        if (arrowRect(-1).contains(point))
+            return -1;
+        return 0;
     }
 
 protected:
@@ -92,33 +121,86 @@ protected:
             owner_->leave();
     }
 
-    void resizeEvent(QResizeEvent *event) override
+    void paintEvent(QPaintEvent *event) override
     {
-        QLineEdit::resizeEvent(event);
-        const int top = 1;
-        const int inner = height() - 2 * top;
-        up_->setGeometry(width() - arrowWidth - top, top, arrowWidth, inner / 2);
-        down_->setGeometry(width() - arrowWidth - top, top + inner / 2, arrowWidth,
-                           inner - inner / 2);
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        drawArrow(painter, +1, QStyle::PE_IndicatorArrowUp);
+        drawArrow(painter, -1, QStyle::PE_IndicatorArrowDown);
+    }
+
+    // An arrow steps when the mouse is released on it, and over and over while it is held.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const int arrow =
+            event->button() == Qt::LeftButton ? arrowAt(event->position().toPoint()) : 0;
+        if (!arrow) {
+            QLineEdit::mousePressEvent(event);
+            return;
+        }
+        // Pressing an arrow moves the focus into the field, as clicking the field would.
+        setFocus(Qt::MouseFocusReason);
+        pressed_ = arrow;
+        repeat_.start(initialRepeatPause);
+        update(arrowRect(arrow));
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (!pressed_) {
+            QLineEdit::mouseReleaseEvent(event);
+            return;
+        }
+        const int arrow = pressed_;
+        const bool repeated = repeat_.interval() == repeatPause;
+        pressed_ = 0;
+        repeat_.stop();
+        update(arrowRect(arrow));
+        if (!repeated && arrowRect(arrow).contains(event->position().toPoint()))
+            owner_->step(arrow);
+        event->accept();
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!pressed_)
+            QLineEdit::mouseMoveEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        // A quick second click on an arrow is one more step, not a word selection.
+        if (arrowAt(event->position().toPoint()))
+            mousePressEvent(event);
+        else
+            QLineEdit::mouseDoubleClickEvent(event);
     }
 
 private:
-    QToolButton *addArrow(Qt::ArrowType type, int delta)
+    static constexpr int frameWidth = 1;
+    static constexpr int initialRepeatPause = 400;
+    static constexpr int repeatPause = 100;
+
+    void drawArrow(QPainter &painter, int delta, QStyle::PrimitiveElement indicator) const
     {
-        auto *arrow = new QToolButton(this);
-        arrow->setArrowType(type);
-        arrow->setAutoRepeat(true);
-        arrow->setFocusPolicy(Qt::NoFocus);
-        arrow->setCursor(Qt::ArrowCursor);
-        // Pressing an arrow moves the focus into the field, as clicking the field would.
-        connect(arrow, &QToolButton::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
-        connect(arrow, &QToolButton::clicked, this, [this, delta] { owner_->step(delta); });
-        return arrow;
+        // The arrows keep the button face whatever colour the field is given.
+        QStyleOptionButton button;
+        button.initFrom(this);
+        button.palette = QApplication::palette();
+        button.rect = arrowRect(delta);
+        button.state |= pressed_ == delta ? QStyle::State_Sunken : QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &painter, this);
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.palette = button.palette;
+        arrow.rect = button.rect.adjusted(3, 2, -3, -2);
+        style()->drawPrimitive(indicator, &arrow, &painter, this);
     }
 
     SpinEdit *owner_;
-    QToolButton *up_;
-    QToolButton *down_;
+    QTimer repeat_;
+    int pressed_ = 0;
 };
 
 SpinEdit::SpinEdit(Container &parent, int minValue, int maxValue, int value)

@@ -282,7 +282,12 @@ void CycleEditorTest::firstOpeningFocusesRunOnceWhichEnterPresses()
     userinput::key(F_Prog->widget(), Qt::Key_Return);
     QVERIFY(!F_Prog->BitBtn4->isEnabled());
     QCOMPARE(etape, 1);
-    F_Prog->BitBtn3->click();
+    // The focus follows the buttons that take over, never landing on "&Fermer".
+    QCOMPARE(QApplication::focusWidget(), F_Prog->BitBtn3->widget());
+    userinput::key(F_Prog->widget(), Qt::Key_Return);
+    QVERIFY(F_Prog->BitBtn4->isEnabled());
+    QVERIFY(F_Prog->isVisible());
+    QCOMPARE(QApplication::focusWidget(), F_Prog->BitBtn4->widget());
     QVERIFY(errors_->messages().isEmpty());
 }
 

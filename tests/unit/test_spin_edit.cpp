@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
-#include <QToolButton>
 
 namespace {
 
@@ -39,9 +38,15 @@ struct Fixture
         ok->onClick = [this] { ++defaultClicks; };
     }
 
-    QToolButton *arrow(int index) const
+    // A click on the up (+1) or down (-1) arrow inside the field's right edge.
+    void clickArrow(int delta) const
     {
-        return steps->editor()->findChildren<QToolButton *>().at(index);
+        QWidget *editor = steps->editor();
+        const QPoint point(editor->width() - 9,
+                           delta > 0 ? editor->height() / 4 : editor->height() * 3 / 4);
+        QWidget *window = editor->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          editor->mapTo(window, point));
     }
 
     // One step of a sequence: "type:TEXT", a key name, "^A" (select all), "alt:x", "arrow:up",
@@ -67,9 +72,9 @@ struct Fixture
         else if (action == QLatin1String("End"))
             userinput::key(window, Qt::Key_End);
         else if (action == QLatin1String("arrow:up"))
-            userinput::click(arrow(0));
+            clickArrow(+1);
         else if (action == QLatin1String("arrow:down"))
-            userinput::click(arrow(1));
+            clickArrow(-1);
         else if (action == QLatin1String("leave"))
             userinput::key(window, Qt::Key_Tab);
         else
