@@ -57,6 +57,8 @@ Printer &Printer::instance()
 Printer::Printer()
     : device_(std::make_unique<QPrinter>(QPrinter::ScreenResolution)), font_(screenPixelsPerInch())
 {
+    // The Qt printer goes with the application object, while Qt's printing plug-in is there.
+    qAddPostRoutine([] { instance().device_.reset(); });
 }
 
 void Printer::followSystemDefault()
