@@ -143,7 +143,9 @@ void FuzzRegressionsTest::handMadePictures()
 
 void FuzzRegressionsTest::failedPictureInputs()
 {
-    for (const auto &[name, bytes] : failedInputs(QStringLiteral("bitmap"))) {
+    const auto inputs = failedInputs(QStringLiteral("bitmap"));
+    QVERIFY(!inputs.isEmpty()); // the folder is where the tests look for it
+    for (const auto &[name, bytes] : inputs) {
         QImage picture;
         const std::optional<QString> error = decodeError(bytes, picture);
         QVERIFY2(!error || *error == incorrect, qPrintable(name));
