@@ -6,7 +6,10 @@
 set -euo pipefail
 source "$(dirname "$0")/../scripts/setup.sh"
 install_missing_packages
-configure_and_build
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+# Only what the benchmark needs: the program's library and the segment pictures.
 cmake --build "$build" --target lucimal-bench-cycle
 
 runtime=$(mktemp -d)
