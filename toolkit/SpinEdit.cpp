@@ -15,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace tk {
@@ -25,8 +26,8 @@ constexpr int arrowWidth = 15;
 
 bool isTypable(QChar c)
 {
-    return c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('-') ||
-           QString(c) == QLocale().decimalPoint();
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') ||
+           c == QLatin1Char('-') || QString(c) == QLocale().decimalPoint();
 }
 
 // Alt with a key is an access key that no enabled button took: it types nothing.
