@@ -120,6 +120,9 @@ private slots:
     void switchingOffAfterARun();
     void changingTheNumberOfStepsWhileRunning_data();
     void changingTheNumberOfStepsWhileRunning();
+    void editingTheShownStepWaitsForItsNextStart();
+    void stepValueKeepsItsLowSixteenBits_data();
+    void stepValueKeepsItsLowSixteenBits();
     void typingOneWhileRunningShowsStepOneAgainAndAgain();
     void fifteenStepsStallAfterStepTen();
     void closingWhileRunningStopsAndHidesTheDisplay_data();
@@ -346,6 +349,61 @@ void CycleRunnerTest::changingTheNumberOfStepsWhileRunning()
     QCOMPARE(shownCode(), etape * 25);
     QCOMPARE(redSteps(), QList<int>{etape});
     QCOMPARE(!F_Prog->valueField(etape)->isVisible(), redRowHidden);
+}
+
+void CycleRunnerTest::editingTheShownStepWaitsForItsNextStart()
+{
+    openExercise();
+    program(2);
+    TickRecorder ticks;
+    bool edited = false;
+    ticks.afterTick = [&] {
+        // Step 1 has just started again: change its value while it is shown.
+        if (!edited && etape == 1) {
+            edited = true;
+            F_Prog->valueField(1)->setValue(99);
+        }
+    };
+    userinput::click(F_Prog->BitBtn2->widget());
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.steps.size() >= 5, 2000);
+    userinput::click(F_Prog->BitBtn3->widget());
+    // Ticks 2 and 4 start step 1: the first still shows the old value, the next the new one.
+    QCOMPARE(ticks.steps.mid(0, 5), (QList<int>{2, 1, 2, 1, 2}));
+    QCOMPARE(ticks.codes.mid(0, 5), (QList<int>{50, 25, 50, 99, 50}));
+}
+
+void CycleRunnerTest::stepValueKeepsItsLowSixteenBits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("code");
+    QTest::newRow("65537") << "65537" << 1 << 1;
+    QTest::newRow("65535") << "65535" << -1 << 0;
+    QTest::newRow("70000") << "70000" << 4464 << 255;
+    QTest::newRow("300") << "300" << 300 << 255;
+    QTest::newRow("-5") << "-5" << -5 << 0;
+    QTest::newRow("1,5") << "1,5" << 0 << 0;
+}
+
+void CycleRunnerTest::stepValueKeepsItsLowSixteenBits()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, kept);
+    QFETCH(int, code);
+    openExercise();
+    program(2, {{1, 1}});
+    F_Prog->valueField(1)->setValue(7);
+    QWidget *window = F_Prog->widget();
+    // The field keeps the focus, so its text is read as typed, outside the limits.
+    F_Prog->valueField(1)->editor()->setFocus();
+    userinput::key(window, Qt::Key_A, Qt::ControlModifier);
+    userinput::type(window, typed);
+    userinput::key(window, Qt::Key_B, Qt::AltModifier);
+    QCOMPARE(etape, 1);
+    QCOMPARE(valeur, kept);
+    QCOMPARE(shownCode(), code);
+    userinput::key(window, Qt::Key_S, Qt::AltModifier);
+    QVERIFY(isStoppedState());
 }
 
 void CycleRunnerTest::typingOneWhileRunningShowsStepOneAgainAndAgain()
