@@ -268,6 +268,13 @@ inline std::vector<Case> cases()
     bigEmpty.width = 4000;
     bigEmpty.height = 4000;
     add("large picture, no pixels", bigEmpty, O::Refused);
+    // Each row of a narrow picture takes four bytes in memory however few pixels it holds.
+    Bitmap tallMono = paletted(1, 1, 1, 2);
+    tallMono.height = 200000000;
+    add("1-bit, 1 wide, 200 million rows", tallMono, O::Refused);
+    Bitmap tallIndexed = paletted(1, 1, 8, 256);
+    tallIndexed.height = 100000000;
+    add("8-bit, 1 wide, 100 million rows", tallIndexed, O::Refused);
     Bitmap atTheLimit = trueColour(1, 1, 32);
     atTheLimit.width = 8192; // 128 MB of pixels, just what Qt agrees to allocate
     atTheLimit.height = 4096;

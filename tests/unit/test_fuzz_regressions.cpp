@@ -76,6 +76,51 @@ QList<std::pair<QString, QByteArray>> failedInputs(const QString &kind)
     return inputs;
 }
 
+// The high-water mark of the process's resident memory (Linux), which can be brought down to
+// the present use: what one decode needs at its peak, whoever frees it afterwards.
+class PeakMemory
+{
+public:
+    // False where the system offers no way to reset the mark.
+    static bool reset()
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+    }
+    static qint64 megabytes()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+        return 0;
+    }
+};
+
+// A picture file of a few bytes may ask for no more memory than this, whatever it declares.
+constexpr qint64 memoryLimitMb = 512;
+
+// What decoding the bytes adds at its peak to the resident memory, in megabytes, or -1.
+qint64 decodingPeakMb(const QByteArray &bytes)
+{
+    if (!PeakMemory::reset())
+        return -1;
+    const qint64 before = PeakMemory::megabytes();
+    QImage picture;
+    decodeError(bytes, picture);
+    return PeakMemory::megabytes() - before;
+}
+
+// Rows whose decoding is known to go past the memory limit: the allocation limit is checked
+// without the four-byte padding of each row in memory.
+const QStringList pastTheMemoryLimit = {
+    QStringLiteral("1-bit, 1 wide, 200 million rows"),
+    QStringLiteral("8-bit, 1 wide, 100 million rows"),
+    QStringLiteral("mono-one-pixel-wide-200-million-rows.bmp"),
+};
+
 // One window holding the two controls that load files.
 struct Window
 {
@@ -93,10 +138,14 @@ class FuzzRegressionsTest : public QObject
 private slots:
     void handMadePictures_data();
     void handMadePictures();
+    void failedPictureInputs_data();
     void failedPictureInputs();
     void failedStatementInputs();
     void pictureFileChangingBetweenLoads();
     void statementFileChangingBetweenLoads();
+
+private:
+    void checkPeakMemory(const QByteArray &bytes);
 };
 
 void FuzzRegressionsTest::handMadePictures_data()
@@ -139,19 +188,37 @@ void FuzzRegressionsTest::handMadePictures()
         break;
     }
     QCOMPARE(oracle::bitmapFault(bytes), QString());
+    checkPeakMemory(bytes);
+}
+
+void FuzzRegressionsTest::checkPeakMemory(const QByteArray &bytes)
+{
+    const qint64 peak = decodingPeakMb(bytes);
+    if (peak < 0)
+        return; // no high-water mark to reset on this system
+    if (pastTheMemoryLimit.contains(QString::fromUtf8(QTest::currentDataTag())))
+        QEXPECT_FAIL("", "row padding left out of the allocation limit", Continue);
+    QVERIFY2(peak < memoryLimitMb, qPrintable(QStringLiteral("%1 MB at the peak").arg(peak)));
+}
+
+void FuzzRegressionsTest::failedPictureInputs_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const auto inputs = failedInputs(QStringLiteral("bitmap"));
+    QVERIFY(!inputs.isEmpty()); // the folder is where the tests look for it
+    for (const auto &[name, bytes] : inputs)
+        QTest::newRow(qPrintable(name)) << bytes;
 }
 
 void FuzzRegressionsTest::failedPictureInputs()
 {
-    const auto inputs = failedInputs(QStringLiteral("bitmap"));
-    QVERIFY(!inputs.isEmpty()); // the folder is where the tests look for it
-    for (const auto &[name, bytes] : inputs) {
-        QImage picture;
-        const std::optional<QString> error = decodeError(bytes, picture);
-        QVERIFY2(!error || *error == incorrect, qPrintable(name));
-        const QString fault = oracle::bitmapFault(bytes);
-        QVERIFY2(fault.isEmpty(), qPrintable(name + QStringLiteral(": ") + fault));
-    }
+    QFETCH(QByteArray, bytes);
+    QImage picture;
+    const std::optional<QString> error = decodeError(bytes, picture);
+    if (error)
+        QCOMPARE(*error, incorrect);
+    QCOMPARE(oracle::bitmapFault(bytes), QString());
+    checkPeakMemory(bytes);
 }
 
 void FuzzRegressionsTest::failedStatementInputs()
