@@ -34,7 +34,9 @@ pupil_begin() {
     xserver_start || harness_fail "cannot start the X server"
     tmp=$(harness_tmpdir)
     work=$tmp/work
-    mkdir -p "$work" && cp "$data"/* "$work"/ || harness_fail "cannot copy the data folder"
+    if ! mkdir -p "$work" || ! cp "$data"/* "$work"/; then
+        harness_fail "cannot copy the data folder"
+    fi
     if [[ ${LUCIMAL_UPDATE_SCREENSHOTS:-} == 1 ]]; then
         shots=$source_dir/docs
     else
@@ -63,7 +65,7 @@ pupil_start_program() {
 # xdotool's synchronous move waits for a motion that never comes when the
 # pointer is already there, so a second click at the same place only clicks.
 pupil_click() {
-    local x y w h px py
+    local x y w h pX pY
     read -r x y w h <<<"$(x_window_geometry "$1")"
     eval "$(xdotool getmouselocation --shell 2>/dev/null | grep -E '^[XY]=' | sed 's/^/p/')"
     if [[ ${pX:-} == $((x + $2)) && ${pY:-} == $((y + $3)) ]]; then

@@ -5,6 +5,7 @@
 # file goes missing: the next tick brings the error box titled "LUCIMAL" (stop
 # icon, OK), which blocks the lesson until Enter closes it, and the lesson goes
 # on once the file is back.
+# shellcheck source=SCRIPTDIR/pupil.sh
 source "$(dirname "$0")/pupil.sh"
 
 pupil_begin
