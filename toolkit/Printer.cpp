@@ -8,7 +8,7 @@
 #include <QPrinterInfo>
 #include <QScreen>
 #include <cmath>
-#include <dlfcn.h>
+#include <cups/cups.h>
 
 namespace tk {
 
@@ -26,22 +26,13 @@ bool printsToFile(const QPrinter &printer)
 }
 
 // Qt hands the finished page to CUPS and ignores the answer; libcups keeps the status of its
-// last request, so a refused job can still be reported.
+// last request on this thread, so a refused job can still be reported.
 QString lastCupsFailure()
 {
-    void *cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
-    if (!cups)
+    if (cupsLastError() < IPP_STATUS_ERROR_BAD_REQUEST)
         return {};
-    using Status = int (*)();
-    using Message = const char *(*)();
-    const auto status = reinterpret_cast<Status>(dlsym(cups, "cupsLastError"));
-    const auto message = reinterpret_cast<Message>(dlsym(cups, "cupsLastErrorString"));
-    QString failure;
-    // Status codes from 0x0400 on are the client's and the server's errors.
-    if (status && status() >= 0x0400)
-        failure = message ? QString::fromLocal8Bit(message()) : QStringLiteral("?");
-    dlclose(cups);
-    return failure;
+    const char *message = cupsLastErrorString();
+    return message ? QString::fromLocal8Bit(message) : QStringLiteral("?");
 }
 
 } // namespace
