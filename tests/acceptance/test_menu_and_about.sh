@@ -51,17 +51,23 @@ x_wait_active "$main" 5 || harness_fail "the main menu did not get the focus bac
 pupil_click "$main" 93 385
 about=$(x_wait_window "A propos" 5) || harness_fail "\"A propos...\" did not open the about box"
 x_wait_active "$about" 5 || harness_fail "the about box is not in front"
-# Dragged by its title bar, 200 pixels to the right and 150 down.
+# Dragged by its title bar, 200 pixels to the right and 150 down, the button
+# held until the window manager has moved the box: on a busy machine it may
+# read the pointer only after a while.
+pupil_centred "$about" || harness_fail "the about box did not open centred"
 read -r ax ay _ _ <<<"$(x_window_geometry "$about")"
 read -r _ _ ft _ <<<"$(x_frame_extents "$about")"
-xdotool mousemove --sync $((ax + 60)) $((ay - ft / 2)) mousedown 1 \
-    mousemove --sync $((ax + 160)) $((ay - ft / 2 + 75)) \
-    mousemove --sync $((ax + 260)) $((ay - ft / 2 + 150)) mouseup 1
+xdotool mousemove --sync $((ax + 60)) $((ay - ft / 2)) mousedown 1
+for step in 1 2 3 4; do
+    xdotool mousemove --sync $((ax + 60 + 50 * step)) $((ay - ft / 2 + 37 * step))
+    sleep 0.05
+done
 deadline=$((SECONDS + 5))
 while pupil_centred "$about"; do
-    ((SECONDS < deadline)) || harness_fail "the about box could not be dragged away"
+    ((SECONDS < deadline)) || { xdotool mouseup 1; harness_fail "the about box could not be dragged away"; }
     sleep 0.1
 done
+xdotool mouseup 1
 # OK is at (100, 130), 87 x 51.
 pupil_click "$about" 143 155
 x_wait_gone "$about" 5 || harness_fail "OK did not close the about box"
