@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main menu and the about box, as the pupil meets them: the picture
-# buttons answer no key; Alt+A opens the about box centred and modal (the menu
+# buttons answer no key and only "&Quitter" has a tooltip; Alt+A opens the about box centred and modal (the menu
 # behind it does nothing), Enter closes it; "&A propos..." opens it again, the
 # pupil drags it away and closes it with OK, and it comes back centred; its
 # close box closes it too; Alt+Q ends the program.
@@ -23,6 +23,27 @@ only_main_menu() {
     sleep 0.5
     [[ $(shown_windows) == LUCIMAL ]] || harness_fail "$1 opened a window: $(shown_windows | tr '\n' ',')"
 }
+
+# tooltip_shown: a tooltip of the program is on the screen.
+tooltip_shown() {
+    local id
+    for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+        pupil_window_shown "$id" || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP && return 0
+    done
+    return 1
+}
+
+# Only "&Quitter" (424, 336, 193 x 97) has a tooltip; "&A propos..." none.
+xdotool mousemove --sync --window "$main" 520 384
+deadline=$((SECONDS + 5))
+until tooltip_shown; do
+    ((SECONDS < deadline)) || harness_fail "no tooltip over \"Quitter\""
+    sleep 0.2
+done
+xdotool mousemove --sync --window "$main" 93 385
+sleep 1.5
+tooltip_shown && harness_fail "a tooltip is shown over \"A propos...\""
 
 # The letters of the picture buttons' captions are no access keys.
 x_key alt+e alt+c alt+i alt+n
