@@ -5,7 +5,8 @@
 # each about a second, the value field of the step shown is red, and the last
 # digit stays. Then, on two steps in a loop (Alt+B), the cycle comes back to
 # step 1 until Alt+S stops it where it is; "Eteindre segments" switches the
-# display off; and Alt+Q in the main menu ends the program while a loop runs.
+# display off; and "&Quitter" in the main menu ends the program while a loop
+# runs and the lesson is open too.
 # shellcheck source=SCRIPTDIR/pupil.sh
 source "$(dirname "$0")/pupil.sh"
 
@@ -144,10 +145,20 @@ x_wait_painted "$prog" 5 || true
 x_screenshot "$tmp/prog-now.png" "$prog" || harness_fail "cannot grab the programmer"
 [[ -z $(red_steps "$tmp/prog-now.png" 2) ]] || harness_fail "\"Eteindre segments\" left a value field red"
 
-# A loop running, the pupil quits from the main menu: nothing asks, all goes.
+# A loop running, the pupil opens the lesson as well and then quits with
+# "&Quitter" (424, 336, 193 x 97): nothing asks, every window goes.
 x_key alt+b
 watch_run 4000 2 63
-pupil_quit
-x_wait_gone "$prog" 2 || harness_fail "the programmer outlived the program"
-x_wait_gone "$display" 2 || harness_fail "the display window outlived the program"
+pupil_raise_main
+pupil_click "$main" 92 158
+lesson=$(x_wait_window "Agir sur les segments" 5) || harness_fail "the lesson did not open beside the programmer"
+pupil_raise_main
+pupil_click "$main" 520 384
+x_wait_exit "$app" 5
+status=$?
+((status == 124)) && harness_fail "\"Quitter\" did not end the program while a loop ran"
+((status == 0)) || harness_fail "the program ended with status $status"
+for id in "$prog" "$display" "$lesson" "$main"; do
+    x_wait_gone "$id" 2 || harness_fail "a window outlived the program"
+done
 echo "PASS: exercise 1 typed and run once, a loop stopped with Alt+S, quitting while a loop runs"

@@ -4,7 +4,8 @@
 # "&TRAVAIL A FAIRE" (clicked, or Alt+T) shows the window "Exercice N - Cycle
 # temporisé" centred on the screen, in front and not modal, with a text of its
 # own; "&Fermer", Alt+F or the close box hide it and leave the programmer
-# open. Exercise 4 reads TRAV1.TXT, again at every click.
+# open. Exercise 4 reads TRAV1.TXT, again at every click. A missing statement
+# file brings the error box and no statement.
 # shellcheck source=SCRIPTDIR/pupil.sh
 source "$(dirname "$0")/pupil.sh"
 
@@ -85,5 +86,25 @@ for n in 1 2 3 4; do
     pupil_window_shown "$prog" || harness_fail "exercise $n: closing the statement closed the programmer"
 done
 
+# A statement file gone: the error box, and no statement window; the program
+# goes on and shows the statement once the file is back.
+rm "$work/TRAV13.TXT"
+pupil_raise_main
+pupil_click "$main" "${exercise_x[2]}" "${exercise_y[2]}"
+x_wait_active "$prog" 5 || harness_fail "\"Exercice numéro 3\" did not bring the programmer to the front"
+x_key alt+t
+box=$(wait_error_box 5) || harness_fail "a missing TRAV13.TXT brought no error box titled LUCIMAL"
+error_box_ok_button "$box" >/dev/null || exit 1
+x_key Return
+x_wait_gone "$box" 5 || harness_fail "Enter did not close the error box"
+x_wait_window "Exercice 3 - Cycle temporisé" 1 >/dev/null 2>&1 &&
+    harness_fail "the statement window opened although TRAV13.TXT is missing"
+cp "$data/TRAV13.TXT" "$work/"
+x_wait_active "$prog" 5 || x_focus "$prog" || harness_fail "the programmer does not get the focus back"
+cp "$tmp/text-3.png" "$tmp/text-3-before.png"
+statement=$(open_statement 3) || exit 1
+same_picture "$tmp/text-3-before.png" "$tmp/text-3.png" ||
+    harness_fail "exercise 3's statement, its file back, differs from what it showed before"
+
 pupil_quit
-echo "PASS: the statement of each exercise"
+echo "PASS: the statement of each exercise; a missing one is reported"
