@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QWidget>
+#include <QtEndian>
 
 #include <cstring>
 #include <optional>
@@ -76,6 +77,37 @@ bool samePixels(const QImage &a, const QImage &b)
     return true;
 }
 
+// The size of an uncompressed bitmap whose file holds every row that its header announces:
+// Qt's reader then writes every pixel, so one decoding is enough. Any other kind (run-length
+// coded, old headers, short files) is checked pixel by pixel instead.
+std::optional<QSize> wholeUncompressedSize(const QByteArray &bytes)
+{
+    constexpr int fileHeaderSize = 14;
+    if (bytes.size() < fileHeaderSize + 40)
+        return std::nullopt;
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    const quint32 headerSize = u32(14);
+    const bool knownHeader = headerSize == 40 || headerSize == 52 || headerSize == 56 ||
+                             headerSize == 108 || headerSize == 124;
+    const qint64 width = qint32(u32(18));
+    const qint64 height = qAbs(qint64(qint32(u32(22))));
+    const quint16 bitCount = u16(28);
+    const quint32 compression = u32(30);
+    const quint32 dataOffset = u32(10);
+    const bool plain = compression == 0 || (compression == 3 && (bitCount == 16 || bitCount == 32));
+    const bool knownDepth = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 ||
+                            bitCount == 24 || bitCount == 32;
+    if (!knownHeader || !plain || !knownDepth || width <= 0 || height == 0 ||
+        dataOffset < fileHeaderSize + headerSize)
+        return std::nullopt;
+    const qint64 rowBytes = (width * bitCount + 31) / 32 * 4;
+    if (rowBytes > bytes.size() || height > bytes.size() ||
+        qint64(dataOffset) + rowBytes * height > bytes.size())
+        return std::nullopt;
+    return QSize(int(width), int(height));
+}
+
 bool fitsAllocationLimit(QSize size, QImage::Format format)
 {
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
@@ -121,6 +153,12 @@ QImage Image::decodeBitmap(const QByteArray &bytes)
     header.setData(bytes);
     header.open(QIODevice::ReadOnly);
     QImageReader reader(&header, "bmp");
+    if (const std::optional<QSize> whole = wholeUncompressedSize(bytes)) {
+        QImage picture;
+        if (!reader.read(&picture) || picture.size() != *whole)
+            throw badBitmap();
+        return picture;
+    }
     // A top-down bitmap announces a negative height.
     const QSize announced = reader.size();
     const QSize size(announced.width(), qAbs(announced.height()));
