@@ -7,7 +7,7 @@
 set -euo pipefail
 
 seconds=${1:-600}
-# More workers per target, each a forked libFuzzer process, for long runs on a big machine.
+# Workers per target, each a libFuzzer process of its own.
 jobs=${LUCIMAL_FUZZ_JOBS:-1}
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${LUCIMAL_FUZZ_BUILD_DIR:-$top/build-fuzz}
@@ -53,15 +53,19 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN
 run_target() {
     local target=$1 corpus=$build/corpus/$1 findings=$build/findings/$1
     mkdir -p "$corpus" "$findings"
-    local fork=()
-    ((jobs > 1)) && fork=(-fork="$jobs")
     # -timeout: an input that takes 5 s is a hang; -malloc_limit_mb: one allocation of more
     # than 512 MB for a file of at most 64 KB is a fault too.
     "$build/fuzz_$target" "$corpus" "$seeds/$target" \
         -max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 -malloc_limit_mb=512 \
-        -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" "${fork[@]}" \
+        -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/" -fork="$jobs" \
         >"$build/fuzz_$target.log" 2>&1
 }
+
+# The workers are forked, so that the run goes on past an input that runs out of memory or
+# hangs (a crash or a leak still ends it); libFuzzer then exits 0 and the files it leaves tell.
+stamp=$build/findings/.started
+mkdir -p "$build/findings"
+: >"$stamp"
 
 status=0
 targets=("${@:2}")
@@ -78,8 +82,13 @@ for i in "${!targets[@]}"; do
     }
 done
 for target in "${targets[@]}"; do
-    echo "fuzz_$target: $(grep -E '^stat::number_of_executed_units' "$build/fuzz_$target.log" | awk '{print $2}') inputs," \
-        "corpus $(find "$build/corpus/$target" -type f | wc -l) files," \
-        "findings $(find "$build/findings/$target" -type f | wc -l)"
+    log=$build/fuzz_$target.log
+    runs=$(awk '/^stat::number_of_executed_units/ {print $2}' "$log")
+    # Several workers report their progress as "#runs: ..." lines instead.
+    [ -n "$runs" ] || runs=$(grep -oE '^#[0-9]+:' "$log" | tail -n 1 | tr -d '#:' || true)
+    new=$(find "$build/findings/$target" -type f -newer "$stamp" | wc -l)
+    echo "fuzz_$target: ${runs:-0} inputs, corpus $(find "$build/corpus/$target" -type f | wc -l)" \
+        "files, $new new findings in $build/findings/$target"
+    ((new == 0)) || status=1
 done
 exit "$status"
