@@ -44,7 +44,8 @@ x_wait_painted "$lesson" 5 || true
 x_wait_painted "$display" 5 || true
 # Both windows with their frames, as they stand side by side on the screen.
 x_screenshot "$tmp/screen.png" || harness_fail "cannot take the screen's picture"
-convert "$tmp/screen.png" -crop 800x640+0+0 +repage "$shots/lesson.png" ||
+convert "$tmp/screen.png" -crop 800x640+0+0 +repage -strip -define png:exclude-chunks=date,time \
+    "png:$shots/lesson.png" ||
     harness_fail "cannot keep the lesson's picture"
 
 # The middle bar's lit picture goes missing: unticking the point reloads all
