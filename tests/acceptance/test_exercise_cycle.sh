@@ -53,12 +53,13 @@ now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 
 # watch_run MS ROWS [UNTIL]: watches the display for MS milliseconds (or until
 # the codes seen end with UNTIL) and fills codes[] and firsts[] (ms after the
-# start) with each code shown, counted once two pictures in a row show it, so
-# that a picture taken while the window repaints is never taken for a step.
+# start, at the first picture) with each code shown, counted once two pictures
+# in a row show it, so that a picture taken while the window repaints is never
+# taken for a step.
 # Each step's highlight is checked while its code is shown, and one picture
 # from inside each step must be, pixel for pixel, the segment pictures.
 watch_run() {
-    local ms=$1 rows=$2 until=${3:-} start shot code candidate="" last="" t n=0 step want
+    local ms=$1 rows=$2 until=${3:-} start shot code candidate="" candidate_t=0 last="" t n=0 step want
     start=$(now_ms)
     codes=() firsts=()
     while (($(now_ms) - start < ms)); do
@@ -68,12 +69,12 @@ watch_run() {
         t=$(($(now_ms) - start))
         code=$(shown_code "$shot")
         if [[ $code != "$candidate" ]]; then
-            candidate=$code
+            candidate=$code candidate_t=$t
             continue
         fi
         [[ $code == "$last" || $code == -1 ]] && continue
         codes+=("$code")
-        firsts+=("$t")
+        firsts+=("$candidate_t")
         last=$code
         ((code == 0)) && continue
         digit_matches "$shot" "$code" ||
