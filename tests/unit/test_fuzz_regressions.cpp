@@ -13,7 +13,13 @@
 #include <QFile>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 Q_DECLARE_METATYPE(hostile::Outcome)
@@ -143,6 +149,8 @@ private slots:
     void failedStatementInputs();
     void pictureFileChangingBetweenLoads();
     void statementFileChangingBetweenLoads();
+    void namesThatAreNoFile_data();
+    void namesThatAreNoFile();
 
 private:
     void checkPeakMemory(const QByteArray &bytes);
@@ -288,6 +296,53 @@ void FuzzRegressionsTest::statementFileChangingBetweenLoads()
     dir.write(name, QByteArray());
     QCOMPARE(load(), std::nullopt);
     QVERIFY(window.memo->lines().isEmpty());
+}
+
+// A picture or statement name that is a FIFO or a device is refused as a folder is: opening a
+// FIFO waits for a writer for ever, and a device such as /dev/zero never ends. /dev/null
+// stands for every device here, since reading it ends at once whatever the program does.
+void FuzzRegressionsTest::namesThatAreNoFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("picture FIFO") << QStringLiteral("0.BMP") << QStringLiteral("fifo");
+    QTest::newRow("picture device") << QStringLiteral("0.BMP") << QStringLiteral("device");
+    QTest::newRow("statement FIFO") << QStringLiteral("TRAV1.TXT") << QStringLiteral("fifo");
+    QTest::newRow("statement device") << QStringLiteral("TRAV1.TXT") << QStringLiteral("device");
+}
+
+void FuzzRegressionsTest::namesThatAreNoFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    TempDir dir;
+    Window window;
+    const QByteArray path = QFile::encodeName(QDir(dir.path()).filePath(name));
+    std::thread writer;
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        // Holding the FIFO open bounds the test where the load waits on it: the load sees its
+        // end when this side closes.
+        const int fd = ::open(path.constData(), O_RDWR | O_NONBLOCK);
+        QVERIFY(fd >= 0);
+        writer = std::thread([fd] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::close(fd);
+        });
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), QString::fromLocal8Bit(path)));
+    }
+    const std::optional<QString> error = loadError([&] {
+        if (name.endsWith(QLatin1String(".BMP")))
+            window.image->loadFromFile(name);
+        else
+            window.memo->loadFromFile(name);
+    });
+    if (writer.joinable())
+        writer.join();
+    QEXPECT_FAIL("", "only folders are refused so far", Continue);
+    QCOMPARE(error,
+             std::optional<QString>(QStringLiteral("Impossible d'ouvrir le fichier ") + name));
 }
 
 QTEST_MAIN(FuzzRegressionsTest)
