@@ -1,5 +1,6 @@
 // Hostile picture and statement files: the hand-made ones, every input that once made a fuzz
-// target fail, and files that turn into something else between two loads.
+// target fail, files that turn into something else between two loads, and names that are no
+// regular file at all.
 #include "tests/fuzz/HostileBitmaps.h"
 #include "tests/fuzz/Oracles.h"
 #include "tests/support/TempDir.h"
