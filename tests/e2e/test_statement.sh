@@ -19,11 +19,6 @@ shots=$(harness_tmpdir)
 
 near() { local d=$(($1 - $2)); ((d < 0)) && d=$((-d)); ((d <= $3)); }
 
-# The window manager's unmodified button binding on whole frames swallows
-# pointer clicks made through XTEST, so the click is sent to the window itself.
-click_in() {
-    xdotool mousemove --sync --window "$1" "$2" "$3" && xdotool click --window "$1" 1
-}
 
 harness_spawn "$build_dir/data" "$build_dir/lucimal"
 main=$(x_wait_window LUCIMAL 20) || harness_fail "the window LUCIMAL did not appear"
@@ -37,7 +32,7 @@ done
 x_wait_painted "$main" 5 || true
 
 # "Exercice numéro 2" is SpeedButton8, at (185, 0), 241 x 96 in the main menu.
-click_in "$main" $((185 + 120)) 48
+x_click_at "$main" $((185 + 120)) 48
 prog=$(x_wait_window "Cycle avec temporisations" 10) ||
     harness_fail "\"Exercice numéro 2\" did not open the cycle programmer"
 x_wait_active "$prog" 5 || x_focus "$prog" || harness_fail "the cycle programmer does not get the focus"

@@ -396,7 +396,9 @@ x_type() {
 
 # x_click_at ID X Y: left click at (X,Y) of the window's client area.
 x_click_at() {
-    xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+    # No --sync: it waits for a motion that never comes when the pointer is already there;
+    # the server handles the move before the click all the same.
+    xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
 # x_screenshot FILE [ID]: PNG of the whole screen, or of one window's client area.
