@@ -1,11 +1,68 @@
 #include "toolkit/GroupBox.h"
 
 #include <QGroupBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionGroupBox>
 
 namespace tk {
 
+namespace {
+
+// The frame and caption are drawn once into a picture and copied from it afterwards: a control
+// inside that repaints (a check box ticked) would otherwise have the style lay out and draw
+// the whole group box again behind it.
+class GroupBoxWidget : public QGroupBox
+{
+public:
+    explicit GroupBoxWidget(const QString &caption) : QGroupBox(caption) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        const qreal ratio = devicePixelRatio();
+        const Drawn now{option.text,          size(),       option.state,
+                        palette().cacheKey(), font().key(), ratio};
+        if (cache_.isNull() || !(drawn_ == now)) {
+            cache_ = QPixmap(size() * ratio);
+            cache_.setDevicePixelRatio(ratio);
+            cache_.fill(Qt::transparent);
+            QPainter painter(&cache_);
+            // What a painter on the widget itself would start with.
+            painter.setFont(font());
+            painter.setPen(palette().color(foregroundRole()));
+            painter.setLayoutDirection(layoutDirection());
+            style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+            drawn_ = now;
+        }
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        painter.drawPixmap(0, 0, cache_);
+    }
+
+private:
+    struct Drawn
+    {
+        QString text;
+        QSize size;
+        QStyle::State state;
+        qint64 palette = 0;
+        QString font;
+        qreal ratio = 1;
+        bool operator==(const Drawn &) const = default;
+    };
+
+    QPixmap cache_;
+    Drawn drawn_;
+};
+
+} // namespace
+
 GroupBox::GroupBox(Container &parent, const QString &caption)
-    : Control(parent, new QGroupBox(caption))
+    : Control(parent, new GroupBoxWidget(caption))
 {
 }
 
