@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <sys/types.h>
+
+// What a process costs, read from the kernel.
+namespace stats {
+
+// Monotonic clock, nanoseconds; comparable between processes of one machine.
+std::int64_t monotonicNs();
+// CPU time (user and system) of the calling process, nanoseconds.
+std::int64_t cpuNs();
+// Resident set size in KiB of a process (0: the calling one); -1 when it cannot be read.
+long residentKiB(pid_t pid = 0);
+
+} // namespace stats
