@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <cmath>
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 namespace tk {
 
@@ -26,13 +27,24 @@ bool printsToFile(const QPrinter &printer)
 }
 
 // Qt hands the finished page to CUPS and ignores the answer; libcups keeps the status of its
-// last request on this thread, so a refused job can still be reported.
+// last request on this thread, so a refused job can still be reported. The library comes with
+// Qt's CUPS plug-in, there once a job has gone to CUPS: linked into the program, it and its
+// dependencies would be loaded at every start.
 QString lastCupsFailure()
 {
-    if (cupsLastError() < IPP_STATUS_ERROR_BAD_REQUEST)
+    void *cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!cups)
         return {};
-    const char *message = cupsLastErrorString();
-    return message ? QString::fromLocal8Bit(message) : QStringLiteral("?");
+    const auto lastError = reinterpret_cast<decltype(&cupsLastError)>(dlsym(cups, "cupsLastError"));
+    const auto lastErrorString =
+        reinterpret_cast<decltype(&cupsLastErrorString)>(dlsym(cups, "cupsLastErrorString"));
+    QString failure;
+    if (lastError && lastError() >= IPP_STATUS_ERROR_BAD_REQUEST) {
+        const char *message = lastErrorString ? lastErrorString() : nullptr;
+        failure = message ? QString::fromLocal8Bit(message) : QStringLiteral("?");
+    }
+    dlclose(cups);
+    return failure;
 }
 
 } // namespace
