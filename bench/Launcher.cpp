@@ -7,7 +7,8 @@
 // MODE "probe": the program writes "exposed <monotonic ns>" on its standard output (the
 // offscreen probes). MODE "x": the launcher watches the X server of $DISPLAY for the first
 // Expose of a top-level window named TITLE, without any help from the program.
-// The first program is the one measured, the second its floor.
+// The first program is the one measured, the second its floor. With LUCIMAL_BENCH_NO_TARGET
+// set, the rows carry no target (a second floor shown for comparison).
 #include "ProcessStats.h"
 #include "Report.h"
 #include "Summary.h"
@@ -35,7 +36,7 @@ namespace {
 constexpr int warmUpRuns = 2;
 constexpr int exposeTimeoutMs = 20000;
 // Long enough for the first events after the exposure to be handled before memory is read.
-constexpr int settleMs = 500;
+constexpr int settleMs = 300;
 constexpr double startupRatioLimit = 1.25;
 constexpr double memoryRatioLimit = 1.3;
 
@@ -300,10 +301,15 @@ int main(int argc, char **argv)
                  startupOf[1].max, runs);
     const double startupRatio = startupOf[0].median / startupOf[1].median;
     const double memoryRatio = memoryOf[0].median / memoryOf[1].median;
+    const bool targets = std::getenv("LUCIMAL_BENCH_NO_TARGET") == nullptr;
+    const auto verdict = [&](double ratio, double limit) {
+        return targets ? report::atMost(ratio, limit) : report::Verdict::None;
+    };
     report::row("start-up to main window exposed, " + label + " (ms, median)", startupOf[0].median,
-                startupOf[1].median, "ratio <= 1.25",
-                report::atMost(startupRatio, startupRatioLimit));
+                startupOf[1].median, targets ? "ratio <= 1.25" : "",
+                verdict(startupRatio, startupRatioLimit));
     report::row("resident memory after start-up, " + label + " (MiB)", memoryOf[0].median,
-                memoryOf[1].median, "ratio <= 1.3", report::atMost(memoryRatio, memoryRatioLimit));
+                memoryOf[1].median, targets ? "ratio <= 1.3" : "",
+                verdict(memoryRatio, memoryRatioLimit));
     return 0;
 }
