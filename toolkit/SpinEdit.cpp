@@ -10,13 +10,19 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <memory>
 
 namespace tk {
 
@@ -55,6 +61,90 @@ bool isRefused(const QKeyEvent *event)
 
 } // namespace
 
+// The style draws a field's frame and background, anti-aliased, at every repaint, and its
+// arrow buttons likewise; a running cycle recolours two fields at every step. Each of these
+// pictures is drawn once for a size, a palette and a state, and copied afterwards.
+class CachedPanels : public QProxyStyle
+{
+public:
+    static CachedPanels *shared()
+    {
+        static QPointer<CachedPanels> style;
+        if (!style) {
+            style = new CachedPanels;
+            style->setParent(qApp);
+        }
+        return style;
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        const bool cached = element == PE_PanelLineEdit || element == PE_PanelButtonBevel ||
+                            element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown;
+        if (!cached || option->rect.isEmpty()) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        int lineWidth = -1, midLineWidth = -1;
+        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+            lineWidth = frame->lineWidth;
+            midLineWidth = frame->midLineWidth;
+        }
+        const size_t hash = qHashMulti(0, int(element), option->rect.width(), option->rect.height(),
+                                       int(option->state), int(option->direction), ratio, lineWidth,
+                                       midLineWidth, colourKey(option->palette));
+        const QString key = QStringLiteral("lucimal-spin-") + QString::number(hash, 36);
+        QPixmap picture;
+        if (!QPixmapCache::find(key, &picture)) {
+            picture = QPixmap(option->rect.size() * ratio);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            QPainter onPicture(&picture);
+            onPicture.setFont(painter->font());
+            onPicture.setPen(painter->pen());
+            onPicture.setBrush(painter->brush());
+            std::unique_ptr<QStyleOption> moved(cloneOf(option));
+            moved->rect.moveTopLeft(QPoint(0, 0));
+            QProxyStyle::drawPrimitive(element, moved.get(), &onPicture, widget);
+            onPicture.end();
+            QPixmapCache::insert(key, picture);
+        }
+        painter->drawPixmap(option->rect.topLeft(), picture);
+    }
+
+private:
+    // The colours themselves: a palette set again with the same colours is a new palette. The
+    // last few palettes seen are remembered, a field being drawn with one of two colours.
+    size_t colourKey(const QPalette &palette) const
+    {
+        for (const auto &[cacheKey, colours] : recent_) {
+            if (cacheKey == palette.cacheKey())
+                return colours;
+        }
+        const QPalette::ColorGroup group = palette.currentColorGroup();
+        size_t colours = group;
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            colours = qHashMulti(colours, palette.color(group, QPalette::ColorRole(role)).rgba());
+        recent_[next_] = {palette.cacheKey(), colours};
+        next_ = (next_ + 1) % recent_.size();
+        return colours;
+    }
+
+    mutable std::array<std::pair<qint64, size_t>, 8> recent_{};
+    mutable std::size_t next_ = 0;
+
+    static QStyleOption *cloneOf(const QStyleOption *option)
+    {
+        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option))
+            return new QStyleOptionFrame(*frame);
+        if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option))
+            return new QStyleOptionButton(*button);
+        return new QStyleOption(*option);
+    }
+};
+
 // The line edit under a spin edit. Its two arrows are drawn inside its right edge rather than
 // made of child buttons, so that recolouring the field repaints it once.
 class SpinEditWidget : public QLineEdit
@@ -62,6 +152,7 @@ class SpinEditWidget : public QLineEdit
 public:
     explicit SpinEditWidget(SpinEdit *owner) : owner_(owner)
     {
+        setStyle(CachedPanels::shared());
         setTextMargins(0, 0, arrowWidth, 0);
         repeat_.setTimerType(Qt::PreciseTimer);
         connect(&repeat_, &QTimer::timeout, this, [this] {
