@@ -108,6 +108,17 @@ std::optional<QSize> wholeUncompressedSize(const QByteArray &bytes)
     return QSize(int(width), int(height));
 }
 
+// Byte for byte the same picture; cheaper than comparing pixel by pixel, and a difference in
+// the padding only costs one more repaint.
+bool sameBytes(const QImage &a, const QImage &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a.size() == b.size() && a.format() == b.format() &&
+           a.bytesPerLine() == b.bytesPerLine() && a.colorTable() == b.colorTable() &&
+           std::memcmp(a.constBits(), b.constBits(), size_t(a.sizeInBytes())) == 0;
+}
+
 bool fitsAllocationLimit(QSize size, QImage::Format format)
 {
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
@@ -127,8 +138,11 @@ ImageWidget *Image::image() const
 
 void Image::setPicture(const QImage &picture)
 {
+    // The same pixels loaded again show nothing new: the control is not drawn again for them.
+    const bool unchanged = sameBytes(picture, image()->picture);
     image()->picture = picture;
-    image()->update();
+    if (!unchanged)
+        image()->update();
 }
 
 const QImage &Image::picture() const
