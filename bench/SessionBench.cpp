@@ -108,18 +108,19 @@ QAbstractButton *lessonBox(int k)
     return static_cast<QAbstractButton *>(boxes[k % 8]->widget());
 }
 
-// One tick or untick, until all eight segment images have repainted.
-std::int64_t timeClick(int k, PaintCounter &painted)
+// One tick or untick, until the display window has repainted: the segment that changed is
+// drawn in the same pass as every other part of the windows waiting to be drawn.
+[[gnu::noinline]] std::int64_t timeClick(int k, PaintCounter &painted)
 {
     painted.count = 0;
     const std::int64_t start = stats::monotonicNs();
     lessonBox(k)->click();
-    processUntil([&] { return painted.count >= 8; });
+    processUntil([&] { return painted.count >= 1; });
     return stats::monotonicNs() - start;
 }
 
 // The floor: the eight files the click read, read and decoded by Qt alone.
-std::int64_t timeBareDecoding(std::int16_t value)
+[[gnu::noinline]] std::int64_t timeBareDecoding(std::int16_t value)
 {
     const std::int64_t start = stats::monotonicNs();
     for (int segment = 7; segment >= 0; --segment) {
