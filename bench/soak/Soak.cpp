@@ -370,7 +370,9 @@ int main(int argc, char *argv[])
     const auto byRss = [](const Sample &a, const Sample &b) { return a.rssKiB < b.rssKiB; };
     const auto byFds = [](const Sample &a, const Sample &b) { return a.fds < b.fds; };
     const Sample &maxRss = *std::max_element(samples.begin(), samples.end(), byRss);
-    const Sample &maxFds = *std::max_element(samples.begin(), samples.end(), byFds);
+    // Start-up closes some of what it opened (font files): descriptors count from the minute.
+    const auto settledAt = samples.begin() + (&settled - samples.data());
+    const Sample &maxFds = *std::max_element(settledAt, samples.end(), byFds);
     const long growthKiB = last.rssKiB - settled.rssKiB;
 
     std::printf("| Soak, %.1f min | Figure |\n|---|---|\n", elapsedMs / 60000.0);
@@ -383,8 +385,12 @@ int main(int argc, char *argv[])
             .arg(maxRss.rssKiB)
             .arg(maxRss.ms / 1000));
     row("growth after the first minute (KiB)", QString::number(growthKiB));
-    row("open file descriptors at start / end / max",
-        QStringLiteral("%1 / %2 / %3").arg(first.fds).arg(last.fds).arg(maxFds.fds));
+    row("open file descriptors at start / after 1 min / at end / max after 1 min",
+        QStringLiteral("%1 / %2 / %3 / %4")
+            .arg(first.fds)
+            .arg(settled.fds)
+            .arg(last.fds)
+            .arg(maxFds.fds));
     row("samples", QString::number(samples.size()));
     row("steps started (first by the button, then one per tick)",
         QString::number(watcher.stepsChecked));
@@ -404,10 +410,10 @@ int main(int argc, char *argv[])
 
     const bool stepsOk = watcher.stepsChecked > 0 && watcher.stepsShown == watcher.stepsChecked;
     const bool clicksOk = clicker.clicks > 0 && clicker.lost == 0;
-    const bool memoryOk = growthKiB <= growthLimitKiB && last.fds <= first.fds;
+    const bool memoryOk = growthKiB <= growthLimitKiB && maxFds.fds <= settled.fds;
     const bool ok = stepsOk && clicksOk && memoryOk && errors.isEmpty() && stopped;
     std::printf("\nverdict: %s (memory growth limit %ld KiB after the first minute, "
-                "descriptors no more than at start)\n",
+                "descriptors never above their count after it)\n",
                 ok ? "flat, every step shown" : "FAILED", growthLimitKiB);
 
     application.destroyForms();
