@@ -1,0 +1,449 @@
+// Faults that strike while a cycle runs, through the real event loop and real files: a picture
+// removed between two steps, the display window closed under the runner, and the printer
+// chosen in "Configurer" taken away before "Imprimer". Each gives its error, if any, and the
+// program goes on with every field as the pupil left it.
+//
+// The printing case needs a private CUPS and is skipped without CUPS_SERVER; it is run by
+// tests/e2e/test_faults_printing.sh with
+//   LUCIMAL_GONE_QUEUE   the queue chosen in "Configurer", then removed
+//   LUCIMAL_QUEUE        a queue that stays, chosen for the next report
+#include "cycle/U_prog.h"
+#include "display/SegmentDisplay.h"
+#include "display/U_simul.h"
+#include "lesson/U_manuel.h"
+#include "printing/U_imp.h"
+#include "shell/Startup.h"
+#include "shell/U_une.h"
+#include "tests/support/ErrorRecorder.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/UserInput.h"
+#include "toolkit/Application.h"
+#include "toolkit/Colors.h"
+#include "toolkit/Image.h"
+#include "toolkit/Printer.h"
+#include "toolkit/Timer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The digits 0 to 9, the point on every other one: every segment turns on and off within
+// one round, and each step changes some of them.
+constexpr std::array<int, 10> digitCodes = {0x3F, 0x86, 0x5B, 0xCF, 0x66,
+                                            0xED, 0x7D, 0x87, 0x7F, 0xEF};
+
+// The segment code the display window shows, read back from its pictures; -1 when a
+// segment shows neither of its own two pictures.
+int shownCode()
+{
+    int code = 0;
+    for (int segment = 0; segment < 8; ++segment) {
+        const QImage &shown = F_simul->segmentImage(segment)->picture();
+        const auto picture = [segment](bool lit) {
+            return tk::Image::decodeBitmap(
+                TempDir::shippedFile(QLatin1String(display::pictureFile(segment, lit))));
+        };
+        if (shown == picture(true))
+            code |= 1 << segment;
+        else if (shown != picture(false))
+            return -1;
+    }
+    return code;
+}
+
+QList<int> redSteps()
+{
+    QList<int> red;
+    for (int step = 1; step <= 10; ++step) {
+        if (F_Prog->valueField(step)->editor()->palette().color(QPalette::Base) == tk::color::red)
+            red << step;
+    }
+    return red;
+}
+
+bool isRunningState()
+{
+    return !F_Prog->BitBtn4->isEnabled() && !F_Prog->BitBtn2->isEnabled() &&
+           F_Prog->BitBtn3->isEnabled() && !F_Prog->SpeedButton1->isEnabled() &&
+           !F_Prog->SpeedButton2->isEnabled();
+}
+
+bool isStoppedState()
+{
+    return F_Prog->BitBtn4->isEnabled() && F_Prog->BitBtn2->isEnabled() &&
+           !F_Prog->BitBtn3->isEnabled() && F_Prog->SpeedButton1->isEnabled() &&
+           F_Prog->SpeedButton2->isEnabled();
+}
+
+// After each tick the window's own handler has run: the step it started and the code shown.
+struct TickRecorder
+{
+    QList<int> steps;
+    QList<int> codes;
+    std::function<void()> afterTick;
+
+    TickRecorder()
+    {
+        F_Prog->Timer1->onTimer = [this] {
+            F_Prog->Timer1Timer();
+            steps << etape;
+            codes << shownCode();
+            if (afterTick)
+                afterTick();
+        };
+    }
+};
+
+// What the pupil typed into the programmer: values, delays and the number of steps.
+struct Cycle
+{
+    QList<int> values;
+    QList<int> delays;
+    int count = 0;
+    QList<bool> rowsShown;
+
+    static Cycle now()
+    {
+        Cycle cycle;
+        for (int step = 1; step <= 10; ++step) {
+            cycle.values << F_Prog->valueField(step)->value();
+            cycle.delays << F_Prog->delayField(step)->value();
+            cycle.rowsShown << F_Prog->valueField(step)->isVisible();
+        }
+        cycle.count = F_Prog->SpinEdit11->value();
+        return cycle;
+    }
+    bool operator==(const Cycle &) const = default;
+};
+
+void programDigits(int count)
+{
+    for (int step = 1; step <= 10; ++step) {
+        F_Prog->valueField(step)->setValue(digitCodes[step - 1]);
+        F_Prog->delayField(step)->setValue(0);
+    }
+    F_Prog->SpinEdit11->setValue(count);
+}
+
+// Runs action on the modal window of type W once it is up, at most a few seconds later.
+template <class W> void whenModal(std::function<void(W *)> action)
+{
+    auto attempts = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [=] {
+        if (auto *window = qobject_cast<W *>(QApplication::activeModalWidget())) {
+            action(window);
+            *poll = nullptr;
+        } else if (++*attempts < 500) {
+            QTimer::singleShot(10, *poll);
+        }
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// Runs action once the print selection dialog is shown modally.
+void whenPrintDialogOpen(std::function<void()> action)
+{
+    auto attempts = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [=] {
+        if (F_imp->isModal() && F_imp->isVisible()) {
+            action();
+            *poll = nullptr;
+        } else if (++*attempts < 500) {
+            QTimer::singleShot(10, *poll);
+        }
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// "Configurer": picks the queue in the standard print dialog and confirms it.
+bool configure(const QString &queue)
+{
+    bool picked = false;
+    whenModal<QPrintDialog>([&](QPrintDialog *dialog) {
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        const int index = printers ? printers->findText(queue) : -1;
+        if (index >= 0) {
+            printers->setCurrentIndex(index);
+            picked = true;
+            userinput::click(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok));
+        } else {
+            userinput::key(dialog, Qt::Key_Escape);
+        }
+    });
+    userinput::click(F_imp->SpeedButton1->widget());
+    return picked;
+}
+
+// "Imprimer", answering the name prompt.
+bool printReport(const QString &name)
+{
+    bool asked = false;
+    whenModal<QInputDialog>([&](QInputDialog *box) {
+        asked = true;
+        userinput::type(box, name);
+        userinput::key(box, Qt::Key_Return);
+    });
+    userinput::click(F_imp->SpeedButton2->widget());
+    return asked;
+}
+
+} // namespace
+
+class FaultsWhileRunningTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void pictureRemovedBetweenTwoSteps_data();
+    void pictureRemovedBetweenTwoSteps();
+    void displayClosedWhileRunning_data();
+    void displayClosedWhileRunning();
+    void printQueueGoneBetweenConfigureAndPrint();
+
+private:
+    void openExercise();
+
+    TempDir *data_ = nullptr;
+    ErrorRecorder *errors_ = nullptr;
+};
+
+void FaultsWhileRunningTest::initTestCase()
+{
+    tk::Application::instance().prepare();
+    tk::Application::instance().setTitle(QStringLiteral("LUCIMAL"));
+}
+
+void FaultsWhileRunningTest::init()
+{
+    data_ = new TempDir;
+    data_->copyShippedData();
+    errors_ = new ErrorRecorder;
+    exercice = 0;
+    valeur = 0;
+    etape = 0;
+    nbetapes = 0;
+    boucle = false;
+    startup::createWindows();
+}
+
+void FaultsWhileRunningTest::cleanup()
+{
+    tk::Application::instance().destroyForms();
+    delete errors_;
+    delete data_;
+}
+
+void FaultsWhileRunningTest::openExercise()
+{
+    F_une->showMaximized();
+    userinput::click(F_une->SpeedButton2->widget());
+    QVERIFY(F_Prog->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(F_Prog->widget()));
+}
+
+void FaultsWhileRunningTest::pictureRemovedBetweenTwoSteps_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("loop");
+    QTest::addColumn<int>("removedAfterTick");
+    // A lit and an unlit picture of each shape; in a loop, during the second round.
+    QTest::newRow("1v.BMP, loop") << "1v.BMP" << true << 12;
+    QTest::newRow("0.BMP, loop") << "0.BMP" << true << 13;
+    QTest::newRow("vir1.BMP, loop") << "vir1.BMP" << true << 14;
+    QTest::newRow("vir0.BMP, once") << "vir0.BMP" << false << 2;
+    QTest::newRow("1.BMP, once") << "1.BMP" << false << 3;
+    QTest::newRow("0v.BMP, once") << "0v.BMP" << false << 1;
+}
+
+void FaultsWhileRunningTest::pictureRemovedBetweenTwoSteps()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, loop);
+    QFETCH(int, removedAfterTick);
+    openExercise();
+    programDigits(10);
+    const Cycle typed = Cycle::now();
+    TickRecorder ticks;
+    ticks.afterTick = [&] {
+        if (ticks.steps.size() == removedAfterTick)
+            data_->remove(file);
+    };
+
+    userinput::click((loop ? F_Prog->BitBtn2 : F_Prog->BitBtn4)->widget());
+    QTRY_VERIFY_WITH_TIMEOUT(!errors_->messages().isEmpty(), 3000);
+    QCOMPARE(errors_->messages(), QStringList{"Impossible d'ouvrir le fichier " + file + "."});
+
+    // The step that failed is the one shown and highlighted; nothing comes after it.
+    const int stalledAt = etape;
+    const qsizetype ticked = ticks.steps.size();
+    QVERIFY(stalledAt >= 1 && stalledAt <= 10);
+    QCOMPARE(valeur, digitCodes[stalledAt - 1]);
+    QCOMPARE(redSteps(), QList<int>{stalledAt});
+    QVERIFY(!F_Prog->Timer1->isEnabled());
+    QVERIFY(isRunningState());
+    QTest::qWait(100);
+    QCOMPARE(ticks.steps.size(), ticked);
+    QCOMPARE(etape, stalledAt);
+    QCOMPARE(errors_->messages().size(), 1);
+    QVERIFY(Cycle::now() == typed);
+
+    userinput::key(F_Prog->widget(), Qt::Key_S, Qt::AltModifier);
+    QVERIFY(isStoppedState());
+    QCOMPARE(redSteps(), QList<int>{stalledAt});
+    QVERIFY(Cycle::now() == typed);
+
+    // The file is back: a new loop plays every step again. A segment whose load failed is
+    // put right the next time its state changes, so within one round.
+    data_->write(file, TempDir::shippedFile(file));
+    ticks.afterTick = nullptr;
+    ticks.steps.clear();
+    ticks.codes.clear();
+    userinput::click(F_Prog->BitBtn2->widget());
+    QCOMPARE(etape, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.steps.size() >= 25, 3000);
+    userinput::click(F_Prog->BitBtn3->widget());
+    QVERIFY(isStoppedState());
+    for (qsizetype i = 0; i < ticks.steps.size(); ++i) {
+        const int step = ticks.steps.at(i);
+        QCOMPARE(step, int((i + 1) % 10 + 1));
+        if (i >= 10)
+            QCOMPARE(ticks.codes.at(i), digitCodes[step - 1]);
+    }
+    QCOMPARE(errors_->messages().size(), 1);
+    QVERIFY(Cycle::now() == typed);
+}
+
+void FaultsWhileRunningTest::displayClosedWhileRunning_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<bool>("backByLesson");
+    QTest::newRow("Fermer, back with the lesson") << false << true;
+    QTest::newRow("close box, back with the lesson") << true << true;
+    QTest::newRow("Fermer, back with the programmer") << false << false;
+    QTest::newRow("close box, back with the programmer") << true << false;
+}
+
+void FaultsWhileRunningTest::displayClosedWhileRunning()
+{
+    QFETCH(bool, closeBox);
+    QFETCH(bool, backByLesson);
+    openExercise();
+    programDigits(7);
+    const Cycle typed = Cycle::now();
+    TickRecorder ticks;
+    userinput::click(F_Prog->BitBtn2->widget());
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.steps.size() >= 3, 2000);
+
+    if (closeBox)
+        F_simul->widget()->close();
+    else
+        userinput::click(F_simul->BitBtn2->widget());
+    QVERIFY(!F_simul->isVisible());
+
+    // Unseen, the cycle goes on and the hidden display keeps up with it.
+    const qsizetype closedAt = ticks.steps.size();
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.steps.size() >= closedAt + 10, 2000);
+    QVERIFY(!F_simul->isVisible());
+    QVERIFY(isRunningState());
+    QCOMPARE(ticks.codes.last(), digitCodes[ticks.steps.last() - 1]);
+    QCOMPARE(redSteps(), QList<int>{ticks.steps.last()});
+
+    if (backByLesson) {
+        userinput::click(F_une->SpeedButton1->widget());
+        QVERIFY(F_manuel->isVisible());
+        QVERIFY(F_simul->isVisible());
+        // The lesson redraws it unlit; the cycle keeps stepping on it.
+        const qsizetype shownAt = ticks.steps.size();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.steps.size() >= shownAt + 10, 2000);
+        QVERIFY(F_simul->isVisible());
+        QVERIFY(isRunningState());
+        userinput::click(F_Prog->BitBtn3->widget());
+    } else {
+        userinput::click(F_Prog->BitBtn1->widget());
+        QVERIFY(!F_Prog->isVisible());
+        openExercise();
+        QVERIFY(F_simul->isVisible());
+        QCOMPARE(shownCode(), 0);
+    }
+    QVERIFY(isStoppedState());
+    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(Cycle::now() == typed);
+}
+
+void FaultsWhileRunningTest::printQueueGoneBetweenConfigureAndPrint()
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        QSKIP("needs a private CUPS: run through tests/e2e/test_faults_printing.sh");
+    const QString gone = qEnvironmentVariable("LUCIMAL_GONE_QUEUE");
+    const QString stays = qEnvironmentVariable("LUCIMAL_QUEUE");
+    QVERIFY(!gone.isEmpty() && !stays.isEmpty());
+
+    // A loop runs behind the print dialog all along, as it may in class.
+    openExercise();
+    programDigits(4);
+    const Cycle typed = Cycle::now();
+    TickRecorder ticks;
+    userinput::click(F_Prog->BitBtn2->widget());
+
+    bool configured = false, firstAsked = false, secondConfigured = false, secondAsked = false;
+    QStringList afterGone;
+    int choice = -1;
+    qsizetype ticksBehindTheDialog = 0;
+    whenPrintDialogOpen([&] {
+        F_imp->RadioGroup1->setItemIndex(1);
+        configured = configure(gone);
+        QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), gone});
+        firstAsked = printReport(QStringLiteral("Martin Léa 5B"));
+        afterGone = errors_->messages();
+        choice = F_imp->RadioGroup1->itemIndex();
+        const qsizetype ticksBefore = ticks.steps.size();
+        QTest::qWait(50);
+        ticksBehindTheDialog = ticks.steps.size() - ticksBefore;
+        // The pupil picks a printer that is there and prints again.
+        secondConfigured = configure(stays);
+        secondAsked = printReport(QStringLiteral("Martin Léa 5B"));
+        userinput::click(F_imp->CancelBtn->widget());
+    });
+    F_une->SpeedButton7Click();
+
+    QVERIFY(configured);
+    QVERIFY(firstAsked);
+    QCOMPARE(afterGone, QStringList{QStringLiteral("Imprimante sélectionnée incorrecte.")});
+    QCOMPARE(choice, 1);
+    QVERIFY(secondConfigured);
+    QVERIFY(secondAsked);
+    QCOMPARE(errors_->messages(), afterGone);
+    QCOMPARE(tk::Printer::instance().device().printerName(), stays);
+    QVERIFY(!tk::Printer::instance().isPrinting());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // Behind the dialogs the cycle went on stepping, untouched.
+    QVERIFY(!F_imp->isVisible());
+    QVERIFY(isRunningState());
+    QVERIFY(ticksBehindTheDialog > 0);
+    QCOMPARE(F_imp->RadioGroup1->itemIndex(), 1);
+    QVERIFY(Cycle::now() == typed);
+    userinput::click(F_Prog->BitBtn3->widget());
+    QVERIFY(isStoppedState());
+}
+
+QTEST_MAIN(FaultsWhileRunningTest)
+#include "test_faults_while_running.moc"
