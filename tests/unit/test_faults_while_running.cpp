@@ -415,7 +415,8 @@ void FaultsWhileRunningTest::printQueueGoneBetweenConfigureAndPrint()
         afterGone = errors_->messages();
         choice = F_imp->RadioGroup1->itemIndex();
         const qsizetype ticksBefore = ticks.steps.size();
-        QTest::qWait(50);
+        for (int wait = 0; wait < 200 && ticks.steps.size() == ticksBefore; ++wait)
+            QTest::qWait(10);
         ticksBehindTheDialog = ticks.steps.size() - ticksBefore;
         // The pupil picks a printer that is there and prints again.
         secondConfigured = configure(stays);
