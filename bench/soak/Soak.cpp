@@ -116,7 +116,7 @@ private:
 };
 
 // Follows the runner from the outside: its tick still runs the window's own handler, then the
-// step it started is checked. The display is modelled as the description has it: a step
+// step it started is checked. The display is modelled by the program's own rule: a step
 // changes only the segments that differ from the runner's own flags, a lesson click redraws
 // all eight.
 class StepWatcher

@@ -1,5 +1,5 @@
 // Faults that strike while a cycle runs, through the real event loop and real files: a picture
-// removed between two steps, the display window closed under the runner, and the printer
+// removed or spoilt between two steps, the display window closed under the runner, and the printer
 // chosen in "Configurer" taken away before "Imprimer". Each gives its error, if any, and the
 // program goes on with every field as the pupil left it.
 //
@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -202,7 +203,17 @@ bool printReport(const QString &name)
     return asked;
 }
 
+// What happens to a picture file under the running cycle.
+enum class Spoil
+{
+    Remove,
+    Text,   // overwritten with something that is not a bitmap
+    Folder, // removed, and a folder of the same name made
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Spoil)
 
 class FaultsWhileRunningTest : public QObject
 {
@@ -212,14 +223,16 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void pictureRemovedBetweenTwoSteps_data();
-    void pictureRemovedBetweenTwoSteps();
+    void pictureSpoiltBetweenTwoSteps_data();
+    void pictureSpoiltBetweenTwoSteps();
     void displayClosedWhileRunning_data();
     void displayClosedWhileRunning();
     void printQueueGoneBetweenConfigureAndPrint();
 
 private:
     void openExercise();
+    void spoil(const QString &file, Spoil how);
+    void restore(const QString &file);
 
     TempDir *data_ = nullptr;
     ErrorRecorder *errors_ = nullptr;
@@ -259,37 +272,65 @@ void FaultsWhileRunningTest::openExercise()
     QVERIFY(QTest::qWaitForWindowActive(F_Prog->widget()));
 }
 
-void FaultsWhileRunningTest::pictureRemovedBetweenTwoSteps_data()
+void FaultsWhileRunningTest::pictureSpoiltBetweenTwoSteps_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<Spoil>("spoil");
     QTest::addColumn<bool>("loop");
-    QTest::addColumn<int>("removedAfterTick");
+    QTest::addColumn<int>("spoiltAfterTick");
+    QTest::addColumn<QString>("error");
+    const QString cannotOpen = QStringLiteral("Impossible d'ouvrir le fichier %1.");
+    const QString incorrect = QStringLiteral("Image bitmap incorrecte.");
     // A lit and an unlit picture of each shape; in a loop, during the second round.
-    QTest::newRow("1v.BMP, loop") << "1v.BMP" << true << 12;
-    QTest::newRow("0.BMP, loop") << "0.BMP" << true << 13;
-    QTest::newRow("vir1.BMP, loop") << "vir1.BMP" << true << 14;
-    QTest::newRow("vir0.BMP, once") << "vir0.BMP" << false << 2;
-    QTest::newRow("1.BMP, once") << "1.BMP" << false << 3;
-    QTest::newRow("0v.BMP, once") << "0v.BMP" << false << 1;
+    QTest::newRow("1v.BMP removed, loop")
+        << "1v.BMP" << Spoil::Remove << true << 12 << cannotOpen.arg("1v.BMP");
+    QTest::newRow("0.BMP removed, loop")
+        << "0.BMP" << Spoil::Remove << true << 13 << cannotOpen.arg("0.BMP");
+    QTest::newRow("vir1.BMP no longer a bitmap, loop")
+        << "vir1.BMP" << Spoil::Text << true << 14 << incorrect;
+    QTest::newRow("vir0.BMP removed, once")
+        << "vir0.BMP" << Spoil::Remove << false << 2 << cannotOpen.arg("vir0.BMP");
+    QTest::newRow("1.BMP now a folder, once")
+        << "1.BMP" << Spoil::Folder << false << 3 << cannotOpen.arg("1.BMP");
+    QTest::newRow("0v.BMP no longer a bitmap, once")
+        << "0v.BMP" << Spoil::Text << false << 1 << incorrect;
 }
 
-void FaultsWhileRunningTest::pictureRemovedBetweenTwoSteps()
+void FaultsWhileRunningTest::spoil(const QString &file, Spoil how)
+{
+    data_->remove(file);
+    if (how == Spoil::Text)
+        data_->write(file, "This picture was overwritten.\n");
+    if (how == Spoil::Folder)
+        QVERIFY(QDir(data_->path()).mkdir(file));
+}
+
+void FaultsWhileRunningTest::restore(const QString &file)
+{
+    QDir(data_->path()).rmdir(file);
+    data_->remove(file);
+    data_->write(file, TempDir::shippedFile(file));
+}
+
+void FaultsWhileRunningTest::pictureSpoiltBetweenTwoSteps()
 {
     QFETCH(QString, file);
+    QFETCH(Spoil, spoil);
     QFETCH(bool, loop);
-    QFETCH(int, removedAfterTick);
+    QFETCH(int, spoiltAfterTick);
+    QFETCH(QString, error);
     openExercise();
     programDigits(10);
     const Cycle typed = Cycle::now();
     TickRecorder ticks;
     ticks.afterTick = [&] {
-        if (ticks.steps.size() == removedAfterTick)
-            data_->remove(file);
+        if (ticks.steps.size() == spoiltAfterTick)
+            this->spoil(file, spoil);
     };
 
     userinput::click((loop ? F_Prog->BitBtn2 : F_Prog->BitBtn4)->widget());
     QTRY_VERIFY_WITH_TIMEOUT(!errors_->messages().isEmpty(), 3000);
-    QCOMPARE(errors_->messages(), QStringList{"Impossible d'ouvrir le fichier " + file + "."});
+    QCOMPARE(errors_->messages(), QStringList{error});
 
     // The step that failed is the one shown and highlighted; nothing comes after it.
     const int stalledAt = etape;
@@ -312,7 +353,7 @@ void FaultsWhileRunningTest::pictureRemovedBetweenTwoSteps()
 
     // The file is back: a new loop plays every step again. A segment whose load failed is
     // put right the next time its state changes, so within one round.
-    data_->write(file, TempDir::shippedFile(file));
+    restore(file);
     ticks.afterTick = nullptr;
     ticks.steps.clear();
     ticks.codes.clear();
