@@ -75,7 +75,16 @@ echo
 {
     printf 'what\tfigure\tfloor\tratio\ttarget\tresult\n'
     grep '^ROW' "$rows" | cut -f2-
-} | column -t -s $'\t'
+} | awk -F '\t' '
+    { for (i = 1; i <= NF; i++) { cell[NR, i] = $i; if (length($i) > width[i]) width[i] = length($i) } }
+    END {
+        for (r = 1; r <= NR; r++) {
+            line = ""
+            for (i = 1; i <= 6; i++) line = line sprintf("%-" width[i] + 2 "s", cell[r, i])
+            sub(/ +$/, "", line)
+            print line
+        }
+    }'
 if grep -q $'\tMISSED$' "$rows"; then
     echo
     echo "some targets were missed" >&2
