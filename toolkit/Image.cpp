@@ -119,12 +119,22 @@ bool sameBytes(const QImage &a, const QImage &b)
            std::memcmp(a.constBits(), b.constBits(), size_t(a.sizeInBytes())) == 0;
 }
 
+// What one decoding allocates, rows padded to whole 32-bit words as QImage keeps them.
 bool fitsAllocationLimit(QSize size, QImage::Format format)
 {
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    const qint64 bytes =
-        qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
-    return limit <= 0 || bytes <= limit;
+    const qint64 bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 rowBytes = (qint64(size.width()) * bitsPerPixel + 31) / 32 * 4;
+    return limit <= 0 || rowBytes * size.height() <= limit;
+}
+
+// No encoding writes more than 8 pixels a byte (1 bit a pixel) or 255 pixels a 2-byte run, so
+// a file announcing more pixels than that cannot fill its picture: it is refused before
+// anything is allocated for it.
+bool canFillEveryPixel(QSize size, qsizetype fileBytes)
+{
+    constexpr qint64 mostPixelsPerByte = 128;
+    return qint64(size.width()) * size.height() <= qint64(fileBytes) * mostPixelsPerByte;
 }
 
 } // namespace
@@ -177,7 +187,8 @@ QImage Image::decodeBitmap(const QByteArray &bytes)
     const QSize announced = reader.size();
     const QSize size(announced.width(), qAbs(announced.height()));
     const QImage::Format format = reader.imageFormat();
-    if (size.isEmpty() || format == QImage::Format_Invalid || !fitsAllocationLimit(size, format))
+    if (size.isEmpty() || format == QImage::Format_Invalid || !fitsAllocationLimit(size, format) ||
+        !canFillEveryPixel(size, bytes.size()))
         throw badBitmap();
 
     const std::optional<QImage> overBlack = decodeOver(bytes, size, format, 0x00);
@@ -189,8 +200,10 @@ QImage Image::decodeBitmap(const QByteArray &bytes)
 
 void Image::loadFromFile(const QString &fileName)
 {
+    // Only a regular file is read: a folder, a pipe or a device of that name would fail, block
+    // or never end.
     QFile file(fileName);
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
     setPicture(decodeBitmap(file.readAll()));
 }

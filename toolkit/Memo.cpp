@@ -44,8 +44,10 @@ QStringList Memo::lines() const
 
 void Memo::loadFromFile(const QString &fileName)
 {
+    // Only a regular file is read: a folder, a pipe or a device of that name would fail, block
+    // or never end.
     QFile file(fileName);
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
     setLines(decodeLines(file.readAll()));
 }

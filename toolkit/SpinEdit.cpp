@@ -105,9 +105,7 @@ public:
             onPicture.setFont(painter->font());
             onPicture.setPen(painter->pen());
             onPicture.setBrush(painter->brush());
-            std::unique_ptr<QStyleOption> moved(cloneOf(option));
-            moved->rect.moveTopLeft(QPoint(0, 0));
-            QProxyStyle::drawPrimitive(element, moved.get(), &onPicture, widget);
+            drawAtOrigin(element, option, &onPicture, widget);
             onPicture.end();
             QPixmapCache::insert(key, picture);
         }
@@ -135,13 +133,25 @@ private:
     mutable std::array<std::pair<qint64, size_t>, 8> recent_{};
     mutable std::size_t next_ = 0;
 
-    static QStyleOption *cloneOf(const QStyleOption *option)
+    // The option is copied in its own type: style options have no virtual destructor.
+    template <class Option>
+    void drawCopyAtOrigin(PrimitiveElement element, const Option &option, QPainter *painter,
+                          const QWidget *widget) const
+    {
+        Option moved(option);
+        moved.rect.moveTopLeft(QPoint(0, 0));
+        QProxyStyle::drawPrimitive(element, &moved, painter, widget);
+    }
+
+    void drawAtOrigin(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                      const QWidget *widget) const
     {
         if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option))
-            return new QStyleOptionFrame(*frame);
-        if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option))
-            return new QStyleOptionButton(*button);
-        return new QStyleOption(*option);
+            drawCopyAtOrigin(element, *frame, painter, widget);
+        else if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option))
+            drawCopyAtOrigin(element, *button, painter, widget);
+        else
+            drawCopyAtOrigin(element, *option, painter, widget);
     }
 };
 

@@ -32,12 +32,17 @@ struct Shown
     bool operator==(const Shown &) const = default;
 };
 
+QString describe(const Shown &shown)
+{
+    return shown.file.isEmpty()
+               ? QStringLiteral("nothing")
+               : QStringLiteral("%1 (generation %2)").arg(shown.file).arg(shown.generation);
+}
+
+// For QCOMPARE's messages; QtTest frees what it gets.
 char *toString(const Shown &shown)
 {
-    return QTest::toString(
-        shown.file.isEmpty()
-            ? QStringLiteral("nothing")
-            : QStringLiteral("%1 (generation %2)").arg(shown.file).arg(shown.generation));
+    return QTest::toString(describe(shown));
 }
 
 QSize pictureSize(const QString &file)
@@ -385,7 +390,7 @@ void DisplayUpdatesTest::failedLoadEndsTheRoutineAtThatSegment()
         QVERIFY2(shown(segment) == (loaded.contains(segment) ? renewed : old),
                  qPrintable(QStringLiteral("segment %1 shows %2; loaded before the failure: %3")
                                 .arg(segment)
-                                .arg(toString(shown(segment)))
+                                .arg(describe(shown(segment)))
                                 .arg(segmentsText(loaded))));
     }
     if (routine == "reset")

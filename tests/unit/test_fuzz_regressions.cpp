@@ -120,14 +120,6 @@ qint64 decodingPeakMb(const QByteArray &bytes)
     return PeakMemory::megabytes() - before;
 }
 
-// Rows whose decoding is known to go past the memory limit: the allocation limit is checked
-// without the four-byte padding of each row in memory.
-const QStringList pastTheMemoryLimit = {
-    QStringLiteral("1-bit, 1 wide, 200 million rows"),
-    QStringLiteral("8-bit, 1 wide, 100 million rows"),
-    QStringLiteral("mono-one-pixel-wide-200-million-rows.bmp"),
-};
-
 // One window holding the two controls that load files.
 struct Window
 {
@@ -205,8 +197,6 @@ void FuzzRegressionsTest::checkPeakMemory(const QByteArray &bytes)
     const qint64 peak = decodingPeakMb(bytes);
     if (peak < 0)
         return; // no high-water mark to reset on this system
-    if (pastTheMemoryLimit.contains(QString::fromUtf8(QTest::currentDataTag())))
-        QEXPECT_FAIL("", "row padding left out of the allocation limit", Continue);
     QVERIFY2(peak < memoryLimitMb, qPrintable(QStringLiteral("%1 MB at the peak").arg(peak)));
 }
 
@@ -341,7 +331,6 @@ void FuzzRegressionsTest::namesThatAreNoFile()
     });
     if (writer.joinable())
         writer.join();
-    QEXPECT_FAIL("", "only folders are refused so far", Continue);
     QCOMPARE(error,
              std::optional<QString>(QStringLiteral("Impossible d'ouvrir le fichier ") + name));
 }
