@@ -370,7 +370,8 @@ int main(int argc, char *argv[])
     const auto byRss = [](const Sample &a, const Sample &b) { return a.rssKiB < b.rssKiB; };
     const auto byFds = [](const Sample &a, const Sample &b) { return a.fds < b.fds; };
     const Sample &maxRss = *std::max_element(samples.begin(), samples.end(), byRss);
-    // Start-up closes some of what it opened (font files): descriptors count from the minute.
+    // The thread pool that start-up fills ends its idle threads, and their event descriptors,
+    // after 30 s: descriptors count from the minute.
     const auto settledAt = samples.begin() + (&settled - samples.data());
     const Sample &maxFds = *std::max_element(settledAt, samples.end(), byFds);
     const long growthKiB = last.rssKiB - settled.rssKiB;
