@@ -6,6 +6,7 @@
 #include "display/U_simul.h"
 #include "shell/Startup.h"
 #include "shell/U_une.h"
+#include "tests/support/CycleProbe.h"
 #include "tests/support/ErrorRecorder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserInput.h"
@@ -23,74 +24,7 @@
 
 namespace {
 
-// What the display window shows, read back from its pictures: the segment code, or -1 when
-// a segment shows neither of its two pictures.
-int shownCode()
-{
-    int code = 0;
-    for (int segment = 0; segment < 8; ++segment) {
-        const QImage &shown = F_simul->segmentImage(segment)->picture();
-        const auto picture = [segment](bool lit) {
-            return tk::Image::decodeBitmap(
-                TempDir::shippedFile(QLatin1String(display::pictureFile(segment, lit))));
-        };
-        if (shown == picture(true))
-            code |= 1 << segment;
-        else if (shown != picture(false))
-            return -1;
-    }
-    return code;
-}
-
-bool isRed(int step)
-{
-    return F_Prog->valueField(step)->editor()->palette().color(QPalette::Base) == tk::color::red;
-}
-
-// The steps whose value field is red, in order.
-QList<int> redSteps()
-{
-    QList<int> red;
-    for (int step = 1; step <= 10; ++step) {
-        if (isRed(step))
-            red << step;
-    }
-    return red;
-}
-
-bool isRunningState()
-{
-    return !F_Prog->BitBtn4->isEnabled() && !F_Prog->BitBtn2->isEnabled() &&
-           F_Prog->BitBtn3->isEnabled() && !F_Prog->SpeedButton1->isEnabled() &&
-           !F_Prog->SpeedButton2->isEnabled();
-}
-
-bool isStoppedState()
-{
-    return F_Prog->BitBtn4->isEnabled() && F_Prog->BitBtn2->isEnabled() &&
-           !F_Prog->BitBtn3->isEnabled() && F_Prog->SpeedButton1->isEnabled() &&
-           F_Prog->SpeedButton2->isEnabled();
-}
-
-// Watches the ticks the event loop delivers: after each one, the step and the code shown.
-// The tick itself still runs the window's own handler.
-struct TickRecorder
-{
-    QList<int> steps;
-    QList<int> codes;
-    std::function<void()> afterTick;
-
-    TickRecorder()
-    {
-        F_Prog->Timer1->onTimer = [this] {
-            F_Prog->Timer1Timer();
-            steps << etape;
-            codes << shownCode();
-            if (afterTick)
-                afterTick();
-        };
-    }
-};
+using namespace cycleprobe;
 
 // A cycle of distinct codes, every delay 0 unless given.
 void program(int count, const std::map<int, int> &delays = {})

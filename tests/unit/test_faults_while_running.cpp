@@ -14,6 +14,7 @@
 #include "printing/U_imp.h"
 #include "shell/Startup.h"
 #include "shell/U_une.h"
+#include "tests/support/CycleProbe.h"
 #include "tests/support/ErrorRecorder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserInput.h"
@@ -46,67 +47,7 @@ namespace {
 constexpr std::array<int, 10> digitCodes = {0x3F, 0x86, 0x5B, 0xCF, 0x66,
                                             0xED, 0x7D, 0x87, 0x7F, 0xEF};
 
-// The segment code the display window shows, read back from its pictures; -1 when a
-// segment shows neither of its own two pictures.
-int shownCode()
-{
-    int code = 0;
-    for (int segment = 0; segment < 8; ++segment) {
-        const QImage &shown = F_simul->segmentImage(segment)->picture();
-        const auto picture = [segment](bool lit) {
-            return tk::Image::decodeBitmap(
-                TempDir::shippedFile(QLatin1String(display::pictureFile(segment, lit))));
-        };
-        if (shown == picture(true))
-            code |= 1 << segment;
-        else if (shown != picture(false))
-            return -1;
-    }
-    return code;
-}
-
-QList<int> redSteps()
-{
-    QList<int> red;
-    for (int step = 1; step <= 10; ++step) {
-        if (F_Prog->valueField(step)->editor()->palette().color(QPalette::Base) == tk::color::red)
-            red << step;
-    }
-    return red;
-}
-
-bool isRunningState()
-{
-    return !F_Prog->BitBtn4->isEnabled() && !F_Prog->BitBtn2->isEnabled() &&
-           F_Prog->BitBtn3->isEnabled() && !F_Prog->SpeedButton1->isEnabled() &&
-           !F_Prog->SpeedButton2->isEnabled();
-}
-
-bool isStoppedState()
-{
-    return F_Prog->BitBtn4->isEnabled() && F_Prog->BitBtn2->isEnabled() &&
-           !F_Prog->BitBtn3->isEnabled() && F_Prog->SpeedButton1->isEnabled() &&
-           F_Prog->SpeedButton2->isEnabled();
-}
-
-// After each tick the window's own handler has run: the step it started and the code shown.
-struct TickRecorder
-{
-    QList<int> steps;
-    QList<int> codes;
-    std::function<void()> afterTick;
-
-    TickRecorder()
-    {
-        F_Prog->Timer1->onTimer = [this] {
-            F_Prog->Timer1Timer();
-            steps << etape;
-            codes << shownCode();
-            if (afterTick)
-                afterTick();
-        };
-    }
-};
+using namespace cycleprobe;
 
 // What the pupil typed into the programmer: values, delays and the number of steps.
 struct Cycle
