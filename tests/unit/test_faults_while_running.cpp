@@ -16,6 +16,7 @@
 #include "shell/U_une.h"
 #include "tests/support/CycleProbe.h"
 #include "tests/support/ErrorRecorder.h"
+#include "tests/support/ModalWait.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
@@ -80,36 +81,12 @@ void programDigits(int count)
     F_Prog->SpinEdit11->setValue(count);
 }
 
-// Runs action on the modal window of type W once it is up, at most a few seconds later.
-template <class W> void whenModal(std::function<void(W *)> action)
-{
-    auto attempts = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=] {
-        if (auto *window = qobject_cast<W *>(QApplication::activeModalWidget())) {
-            action(window);
-            *poll = nullptr;
-        } else if (++*attempts < 500) {
-            QTimer::singleShot(10, *poll);
-        }
-    };
-    QTimer::singleShot(0, *poll);
-}
+using modalwait::whenModal;
 
 // Runs action once the print selection dialog is shown modally.
 void whenPrintDialogOpen(std::function<void()> action)
 {
-    auto attempts = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=] {
-        if (F_imp->isModal() && F_imp->isVisible()) {
-            action();
-            *poll = nullptr;
-        } else if (++*attempts < 500) {
-            QTimer::singleShot(10, *poll);
-        }
-    };
-    QTimer::singleShot(0, *poll);
+    modalwait::when([] { return F_imp->isModal() && F_imp->isVisible(); }, std::move(action));
 }
 
 // "Configurer": picks the queue in the standard print dialog and confirms it.

@@ -5,6 +5,7 @@
 #include "shell/Startup.h"
 #include "shell/U_une.h"
 #include "tests/support/ErrorRecorder.h"
+#include "tests/support/ModalWait.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
@@ -26,36 +27,12 @@
 
 namespace {
 
-// Runs action on the modal window of type W once it is up, at most a few seconds later.
-template <class W> void whenModal(std::function<void(W *)> action)
-{
-    auto attempts = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=] {
-        if (auto *window = qobject_cast<W *>(QApplication::activeModalWidget())) {
-            action(window);
-            *poll = nullptr;
-        } else if (++*attempts < 500) {
-            QTimer::singleShot(10, *poll);
-        }
-    };
-    QTimer::singleShot(0, *poll);
-}
+using modalwait::whenModal;
 
-// Runs action once F_imp is shown modally.
+// Runs action once the print selection dialog is shown modally.
 void whenDialogOpen(std::function<void()> action)
 {
-    auto attempts = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [=] {
-        if (F_imp->isModal() && F_imp->isVisible()) {
-            action();
-            *poll = nullptr;
-        } else if (++*attempts < 500) {
-            QTimer::singleShot(10, *poll);
-        }
-    };
-    QTimer::singleShot(0, *poll);
+    modalwait::when([] { return F_imp->isModal() && F_imp->isVisible(); }, std::move(action));
 }
 
 QPushButton *buttonNamed(QWidget *window, const QString &text)
