@@ -180,7 +180,13 @@ QFont Control::font() const
 
 void Control::setColor(const QColor &background)
 {
+    // A running cycle gives its fields their colour again at every step: the same colour is no
+    // change, and changing a palette costs a good part of a step.
     QPalette palette = widget_->palette();
+    if (widget_->autoFillBackground() && palette.color(QPalette::Window) == background &&
+        palette.color(QPalette::Base) == background &&
+        palette.color(QPalette::Button) == background)
+        return;
     palette.setColor(QPalette::Window, background);
     palette.setColor(QPalette::Base, background);
     palette.setColor(QPalette::Button, background);

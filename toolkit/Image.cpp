@@ -1,15 +1,16 @@
 #include "toolkit/Image.h"
 
 #include "toolkit/Error.h"
+#include "toolkit/RegularFile.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <QtEndian>
 
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -20,17 +21,43 @@ class ImageWidget : public QWidget
 public:
     QImage picture;
     bool stretch = false;
+    static constexpr int bandRows = 32;
+
+    // A picture that covers the whole control hides what lies behind it: Qt then leaves the
+    // window's background and the controls below unpainted when only the picture changes.
+    void updateOpacity()
+    {
+        const bool covers = stretch || (picture.width() >= width() && picture.height() >= height());
+        setAttribute(Qt::WA_OpaquePaintEvent,
+                     !picture.isNull() && covers && !picture.hasAlphaChannel());
+    }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        updateOpacity();
+    }
+
+    void paintEvent(QPaintEvent *event) override
     {
         if (picture.isNull())
             return;
         QPainter painter(this);
-        if (stretch)
+        if (stretch) {
             painter.drawImage(rect(), picture);
-        else
-            painter.drawImage(0, 0, picture);
+            return;
+        }
+        // Through a clip that is not a plain rectangle (a control overlapping this one), Qt's
+        // raster engine splits a drawing of about a hundred rows or more between the threads
+        // of its pool, and waking them costs far more than these small pictures. Drawn in
+        // bands of fewer rows, each band is drawn here.
+        const QRect exposed = event->rect() & picture.rect();
+        for (int top = exposed.top(); top <= exposed.bottom(); top += bandRows) {
+            const QRect band(exposed.left(), top, exposed.width(),
+                             qMin(bandRows, exposed.bottom() + 1 - top));
+            painter.drawImage(band.topLeft(), picture, band);
+        }
     }
 };
 
@@ -114,6 +141,8 @@ bool sameBytes(const QImage &a, const QImage &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
+    if (a.cacheKey() == b.cacheKey())
+        return true;
     return a.size() == b.size() && a.format() == b.format() &&
            a.bytesPerLine() == b.bytesPerLine() && a.colorTable() == b.colorTable() &&
            std::memcmp(a.constBits(), b.constBits(), size_t(a.sizeInBytes())) == 0;
@@ -137,6 +166,37 @@ bool canFillEveryPixel(QSize size, qsizetype fileBytes)
     return qint64(size.width()) * size.height() <= qint64(fileBytes) * mostPixelsPerByte;
 }
 
+// Every load reads its file; decoding the same bytes again would only give the same picture.
+// The last few pictures decoded are kept with the bytes they came from, and a file holding
+// exactly those bytes is shown without being decoded again. Big files are not kept.
+class RecentDecodings
+{
+public:
+    QImage decode(const QByteArray &bytes)
+    {
+        for (const Entry &entry : entries_) {
+            if (entry.bytes == bytes && !entry.bytes.isNull())
+                return entry.picture;
+        }
+        QImage picture = Image::decodeBitmap(bytes);
+        if (bytes.size() <= largestKept) {
+            entries_[next_] = {bytes, picture};
+            next_ = (next_ + 1) % entries_.size();
+        }
+        return picture;
+    }
+
+private:
+    static constexpr qsizetype largestKept = 1024 * 1024;
+    struct Entry
+    {
+        QByteArray bytes;
+        QImage picture;
+    };
+    std::array<Entry, 8> entries_{};
+    std::size_t next_ = 0;
+};
+
 } // namespace
 
 Image::Image(Container &parent) : Control(parent, new ImageWidget) {}
@@ -151,6 +211,7 @@ void Image::setPicture(const QImage &picture)
     // The same pixels loaded again show nothing new: the control is not drawn again for them.
     const bool unchanged = sameBytes(picture, image()->picture);
     image()->picture = picture;
+    image()->updateOpacity();
     if (!unchanged)
         image()->update();
 }
@@ -163,6 +224,7 @@ const QImage &Image::picture() const
 void Image::setStretch(bool stretch)
 {
     image()->stretch = stretch;
+    image()->updateOpacity();
     image()->update();
 }
 
@@ -200,12 +262,11 @@ QImage Image::decodeBitmap(const QByteArray &bytes)
 
 void Image::loadFromFile(const QString &fileName)
 {
-    // Only a regular file is read: a folder, a pipe or a device of that name would fail, block
-    // or never end.
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readRegularFile(fileName);
+    if (!bytes)
         throw Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
-    setPicture(decodeBitmap(file.readAll()));
+    static RecentDecodings recent;
+    setPicture(recent.decode(*bytes));
 }
 
 } // namespace tk

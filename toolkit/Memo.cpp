@@ -1,10 +1,9 @@
 #include "toolkit/Memo.h"
 
 #include "toolkit/Error.h"
+#include "toolkit/RegularFile.h"
 #include "toolkit/TextCodec.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -44,12 +43,10 @@ QStringList Memo::lines() const
 
 void Memo::loadFromFile(const QString &fileName)
 {
-    // Only a regular file is read: a folder, a pipe or a device of that name would fail, block
-    // or never end.
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = readRegularFile(fileName);
+    if (!bytes)
         throw Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
-    setLines(decodeLines(file.readAll()));
+    setLines(decodeLines(*bytes));
 }
 
 QStringList Memo::decodeLines(const QByteArray &bytes)

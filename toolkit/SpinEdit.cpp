@@ -14,7 +14,6 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -23,6 +22,7 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace tk {
 
@@ -112,7 +112,6 @@ public:
         painter->drawPixmap(option->rect.topLeft(), picture);
     }
 
-private:
     // The colours themselves: a palette set again with the same colours is a new palette. The
     // last few palettes seen are remembered, a field being drawn with one of two colours.
     size_t colourKey(const QPalette &palette) const
@@ -130,6 +129,7 @@ private:
         return colours;
     }
 
+private:
     mutable std::array<std::pair<qint64, size_t>, 8> recent_{};
     mutable std::size_t next_ = 0;
 
@@ -223,12 +223,28 @@ protected:
             owner_->leave();
     }
 
+    // A field without the focus shows nothing but its text, colours and arrows: a running
+    // cycle recolours two fields at every step, and laying their text out again cost more than
+    // the rest of the step. Such a field is drawn once for what it shows, and copied afterwards.
     void paintEvent(QPaintEvent *event) override
     {
-        QLineEdit::paintEvent(event);
-        QPainter painter(this);
-        drawArrow(painter, +1, QStyle::PE_IndicatorArrowUp);
-        drawArrow(painter, -1, QStyle::PE_IndicatorArrowDown);
+        const std::optional<QString> key = snapshotKey();
+        if (!key) {
+            paintField(event);
+            return;
+        }
+        QPixmap snapshot;
+        if (QPixmapCache::find(*key, &snapshot)) {
+            QPainter(this).drawPixmap(0, 0, snapshot);
+            return;
+        }
+        // A widget cannot be rendered from inside its own paint event: the copy is made once
+        // this drawing is over.
+        paintField(event);
+        if (!snapshotPending_) {
+            snapshotPending_ = true;
+            QTimer::singleShot(0, this, [this] { keepSnapshot(); });
+        }
     }
 
     // An arrow steps when the mouse is released on it, and over and over while it is held.
@@ -284,6 +300,71 @@ private:
     static constexpr int initialRepeatPause = 400;
     static constexpr int repeatPause = 100;
 
+    void paintField(QPaintEvent *event)
+    {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        drawArrow(painter, +1, QStyle::PE_IndicatorArrowUp);
+        drawArrow(painter, -1, QStyle::PE_IndicatorArrowDown);
+    }
+
+    void keepSnapshot()
+    {
+        snapshotPending_ = false;
+        if (const std::optional<QString> key = snapshotKey())
+            QPixmapCache::insert(*key, drawSnapshot());
+    }
+
+    QPixmap drawSnapshot()
+    {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap snapshot(size() * ratio);
+        snapshot.setDevicePixelRatio(ratio);
+        snapshot.fill(Qt::transparent);
+        drawingSnapshot_ = true;
+        render(&snapshot, QPoint(), QRegion(), QWidget::RenderFlags());
+        drawingSnapshot_ = false;
+        return snapshot;
+    }
+
+    // Everything a field without the focus shows depends on, or nothing when it shows more: a
+    // cursor, a selection, a pressed arrow, or a text too wide to be shown from its start.
+    std::optional<QString> snapshotKey() const
+    {
+        // The field that holds its window's focus keeps a cursor, even while a menu is open.
+        if (drawingSnapshot_ || window()->focusWidget() == this || pressed_ || hasSelectedText() ||
+            !textFits())
+            return std::nullopt;
+        const size_t hash =
+            qHashMulti(0, width(), height(), devicePixelRatioF(), isEnabled(), isActiveWindow(),
+                       underMouse(), isReadOnly(), int(alignment()), int(layoutDirection()),
+                       qHash(font()), CachedPanels::shared()->colourKey(palette()),
+                       CachedPanels::shared()->colourKey(QApplication::palette()));
+        return QStringLiteral("lucimal-field-%1-").arg(hash, 0, 36) + text();
+    }
+
+    // A text that fits is laid out from the field's left edge whatever the cursor did before.
+    // The answer is remembered for the last text, font and width measured.
+    bool textFits() const
+    {
+        if (text() != measuredText_ || font() != measuredFont_ || width() != measuredWidth_) {
+            measuredText_ = text();
+            measuredFont_ = font();
+            measuredWidth_ = width();
+            const int room = width() - 2 * frameWidth - arrowWidth - 2 * textSlack;
+            measuredFits_ = fontMetrics().horizontalAdvance(text()) <= room;
+        }
+        return measuredFits_;
+    }
+
+    static constexpr int textSlack = 4;
+    bool drawingSnapshot_ = false;
+    bool snapshotPending_ = false;
+    mutable QString measuredText_;
+    mutable QFont measuredFont_;
+    mutable int measuredWidth_ = -1;
+    mutable bool measuredFits_ = false;
+
     void drawArrow(QPainter &painter, int delta, QStyle::PrimitiveElement indicator) const
     {
         // The arrows keep the button face whatever colour the field is given.
@@ -321,11 +402,24 @@ QString SpinEdit::text() const
     return editor()->text();
 }
 
+namespace {
+
+// A sign at most, then digits only: what a spin edit reads as a number.
+bool isWholeNumber(const QString &text)
+{
+    const qsizetype first = text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'));
+    if (first == text.size())
+        return false;
+    return std::all_of(text.begin() + first, text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+} // namespace
+
 int SpinEdit::value() const
 {
-    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
     const QString shown = text();
-    if (!integer.match(shown).hasMatch())
+    if (!isWholeNumber(shown))
         return minValue_;
     bool ok = false;
     const long long number = shown.toLongLong(&ok);

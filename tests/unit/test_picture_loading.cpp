@@ -103,6 +103,7 @@ private slots:
     void failureReachesTheApplicationsReport();
     void pictureShowsAtItsOwnSize_data();
     void pictureShowsAtItsOwnSize();
+    void tallPictureUnderAnotherControl();
     void realWorldBitmaps_data();
     void realWorldBitmaps();
 
@@ -181,6 +182,13 @@ void PictureLoadingTest::everyLoadReadsTheFileAgain()
     dir_->write(QStringLiteral("1.BMP"), bitmapBytes(QSize(20, 10), green));
     window.image->loadFromFile(QStringLiteral("1.BMP"));
     QCOMPARE(window.shownAt(15, 15), green);
+    // Back to bytes already shown once, and the other way again.
+    dir_->write(QStringLiteral("1.BMP"), bitmapBytes(QSize(20, 10), red));
+    window.image->loadFromFile(QStringLiteral("1.BMP"));
+    QCOMPARE(window.shownAt(15, 15), red);
+    dir_->write(QStringLiteral("1.BMP"), bitmapBytes(QSize(20, 10), green));
+    window.image->loadFromFile(QStringLiteral("1.BMP"));
+    QCOMPARE(window.shownAt(15, 15), green);
     dir_->remove(QStringLiteral("1.BMP"));
     QVERIFY(loadError(*window.image, QStringLiteral("1.BMP")).has_value());
 }
@@ -225,6 +233,31 @@ void PictureLoadingTest::pictureShowsAtItsOwnSize()
     window.image->loadFromFile(QStringLiteral("1.BMP"));
     QCOMPARE(window.image->bounds(), QRect(10, 10, 20, 10));
     QCOMPARE(window.shownAt(where.x(), where.y()), shown);
+}
+
+// A tall picture partly covered by a control above it is drawn in bands: every band shows,
+// and the control above stays on top.
+void PictureLoadingTest::tallPictureUnderAnotherControl()
+{
+    dir_->write(QStringLiteral("0v.BMP"), bitmapBytes(QSize(20, 150), red));
+    dir_->write(QStringLiteral("0.BMP"), bitmapBytes(QSize(40, 10), green));
+    tk::Form form(QStringLiteral("Essai"));
+    form.setClientSize(60, 170);
+    form.setColor(tk::color::black);
+    tk::Image *tall = form.add<tk::Image>();
+    tall->setBounds(10, 10, 20, 150);
+    tk::Image *across = form.add<tk::Image>();
+    across->setBounds(0, 80, 40, 10);
+    across->loadFromFile(QStringLiteral("0.BMP"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    tall->loadFromFile(QStringLiteral("0v.BMP"));
+    QCoreApplication::processEvents();
+    const QImage shown = form.widget()->grab().toImage();
+    for (int y : {10, 41, 42, 79, 90, 120, 159})
+        QCOMPARE(shown.pixelColor(20, y), red);
+    QCOMPARE(shown.pixelColor(20, 85), green);
+    QCOMPARE(shown.pixelColor(20, 160), tk::color::black);
 }
 
 void PictureLoadingTest::realWorldBitmaps_data()

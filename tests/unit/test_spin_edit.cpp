@@ -96,6 +96,7 @@ private slots:
     void settingAValueKeepsItWithinTheLimits();
     void anotherWindowTakingTheFocusLeavesTheTextAsTyped();
     void accessKeysStillWorkFromTheField();
+    void aRedrawnFieldShowsWhatItHoldsNow();
 };
 
 void SpinEditTest::initTestCase()
@@ -225,6 +226,56 @@ void SpinEditTest::accessKeysStillWorkFromTheField()
     userinput::key(fixture.form.widget(), Qt::Key_G, Qt::AltModifier);
     QCOMPARE(clicks, 1);
     QCOMPARE(fixture.steps->text(), QStringLiteral("10"));
+}
+
+// Fields without the focus are drawn once for what they show and copied afterwards: every
+// change of text, colour or state must still show, and coming back must show the same pixels.
+void SpinEditTest::aRedrawnFieldShowsWhatItHoldsNow()
+{
+    Fixture fixture;
+    fixture.steps->setTextColor(Qt::magenta);
+    fixture.steps->setColor(Qt::white);
+    fixture.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.form.widget()));
+    fixture.ok->widget()->setFocus();
+    QWidget *field = fixture.steps->editor();
+    // Drawn twice: the first time as the field draws itself, the second from its copy.
+    const auto look = [&] {
+        const QImage drawn = field->grab().toImage();
+        QCoreApplication::processEvents();
+        const QImage copied = field->grab().toImage();
+        return drawn == copied ? copied : QImage();
+    };
+    const auto holdsColour = [](const QImage &image, QColor colour) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    };
+    const QImage ten = look();
+    QVERIFY(!ten.isNull());
+    QVERIFY(holdsColour(ten, Qt::magenta));
+
+    fixture.steps->setValue(3);
+    const QImage three = look();
+    QVERIFY(!three.isNull());
+    QVERIFY(three != ten);
+    fixture.steps->setValue(10);
+    QCOMPARE(look(), ten);
+
+    fixture.steps->setColor(Qt::red);
+    const QImage red = look();
+    QVERIFY(holdsColour(red, Qt::red));
+    QVERIFY(!holdsColour(ten, Qt::red));
+    fixture.steps->setColor(Qt::white);
+    QCOMPARE(look(), ten);
+
+    // The same value in another field of the same size and colours looks the same.
+    fixture.other->setTextColor(Qt::magenta);
+    fixture.other->setColor(Qt::white);
+    fixture.other->setValue(3);
+    QCOMPARE(fixture.other->editor()->grab().toImage(), three);
 }
 
 QTEST_MAIN(SpinEditTest)
