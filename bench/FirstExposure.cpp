@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 
 FirstExposure::FirstExposure(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -19,6 +20,9 @@ bool FirstExposure::notify(QObject *receiver, QEvent *event)
             reported_ = true;
             std::printf("exposed %" PRId64 "\n", stats::monotonicNs());
             std::fflush(stdout);
+            // For profiling the start alone (valgrind writes its counts at the exit).
+            if (std::getenv("LUCIMAL_BENCH_EXIT_WHEN_EXPOSED"))
+                std::_Exit(0);
         }
     }
     return handled;

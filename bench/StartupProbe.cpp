@@ -2,9 +2,14 @@
 #include "FirstExposure.h"
 
 #include "shell/Startup.h"
+#include "toolkit/FontPreparation.h"
 
 int main(int argc, char **argv)
 {
+    tk::FontPreparation fonts;
     FirstExposure application(argc, argv);
-    return startup::run();
+    fonts.applicationReady();
+    const int code = startup::run();
+    fonts.finish();
+    return code;
 }

@@ -1,9 +1,14 @@
 #include "shell/Startup.h"
+#include "toolkit/FontPreparation.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    tk::FontPreparation fonts;
     QApplication qt(argc, argv);
-    return startup::run();
+    fonts.applicationReady();
+    const int code = startup::run();
+    fonts.finish();
+    return code;
 }

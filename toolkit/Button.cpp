@@ -7,10 +7,28 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStyleOptionButton>
 
 namespace tk {
+
+namespace {
+
+// The caption as shown: an ampersand marks the access key and is not drawn, and a doubled one
+// draws one ampersand.
+QString withoutAccessMarks(const QString &caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            shown += caption.at(i);
+        else if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&'))
+            shown += caption.at(++i);
+    }
+    return shown;
+}
+
+} // namespace
 
 ButtonWidget::ButtonWidget(Button *owner) : owner_(owner)
 {
@@ -50,9 +68,7 @@ void ButtonWidget::paintEvent(QPaintEvent *)
     style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
 
     const QString shown = text();
-    QString measured = shown;
-    measured.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    const int textWidth = fontMetrics().horizontalAdvance(measured);
+    const int textWidth = fontMetrics().horizontalAdvance(withoutAccessMarks(shown));
     const int glyphWidth = glyph.isNull() ? 0 : glyph.size().width();
     const int gap = glyph.isNull() || shown.isEmpty() ? 0 : std::max(spacing, 0);
     const int shift = isDown() ? 1 : 0;

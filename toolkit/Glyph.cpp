@@ -54,8 +54,16 @@ Glyph Glyph::fromImage(const QImage &drawing)
     Glyph glyph;
     const QImage image = withTransparentOlive(drawing);
     glyph.normal_ = QPixmap::fromImage(image);
-    glyph.disabled_ = QPixmap::fromImage(greyedCopy(image));
     return glyph;
+}
+
+const QPixmap &Glyph::disabled() const
+{
+    if (disabled_.isNull() && !normal_.isNull()) {
+        disabled_ = QPixmap::fromImage(greyedCopy(normal_.toImage()));
+        disabled_.setDevicePixelRatio(normal_.devicePixelRatio());
+    }
+    return disabled_;
 }
 
 } // namespace tk

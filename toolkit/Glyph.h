@@ -16,11 +16,12 @@ public:
     bool isNull() const { return normal_.isNull(); }
     QSize size() const { return normal_.size() / normal_.devicePixelRatio(); }
     const QPixmap &normal() const { return normal_; }
-    const QPixmap &disabled() const { return disabled_; }
+    // Made the first time it is drawn: most buttons are never disabled.
+    const QPixmap &disabled() const;
 
 private:
     QPixmap normal_;
-    QPixmap disabled_;
+    mutable QPixmap disabled_;
 };
 
 } // namespace tk
