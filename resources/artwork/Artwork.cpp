@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <utility>
 
@@ -443,18 +444,25 @@ const char *segmentFileName(Segment kind, bool lit)
 
 QImage litDigit()
 {
-    QImage image = canvas({227, 227}, displayGround);
-    QPainter painter(&image);
+    // Drawn as coverage: the palette runs from the ground to the red in 256 steps, so a pixel's
+    // coverage is its index, and no colour has to be searched for in the palette.
+    QImage coverage({227, 227}, QImage::Format_Alpha8);
+    coverage.fill(0);
+    QPainter painter(&coverage);
     painter.setRenderHint(QPainter::Antialiasing);
-    fitDrawing(painter, displayDigitSize, image.size(), 12);
+    fitDrawing(painter, displayDigitSize, coverage.size(), 12);
     for (const PlacedSegment &segment : displayDigit) {
         painter.save();
         painter.translate(segment.topLeft);
-        fillSegment(painter, segment.kind, litRed);
+        fillSegment(painter, segment.kind, Qt::white);
         painter.restore();
     }
     painter.end();
-    return withPalette(image, colourRamp(displayGround, litRed, 256));
+    QImage digit(coverage.size(), QImage::Format_Indexed8);
+    digit.setColorTable(colourRamp(displayGround, litRed, 256));
+    for (int y = 0; y < digit.height(); ++y)
+        std::copy_n(coverage.constScanLine(y), digit.width(), digit.scanLine(y));
+    return digit;
 }
 
 QImage programIcon()
@@ -469,11 +477,17 @@ QImage programIconAtSize(int size)
 
 QImage glyph(GlyphId id, int size)
 {
+    // Several buttons show the same glyph at the same size: each is drawn once.
+    static std::map<std::pair<GlyphId, int>, QImage> drawn;
+    const auto known = drawn.find({id, size});
+    if (known != drawn.end())
+        return known->second;
     QImage image = canvas({size, size}, glyphGround);
     QPainter painter(&image);
     painter.scale(size / 16.0, size / 16.0);
     paintGlyph(painter, id);
     painter.end();
+    drawn.emplace(std::make_pair(id, size), image);
     return image;
 }
 
