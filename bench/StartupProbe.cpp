@@ -8,8 +8,6 @@ int main(int argc, char **argv)
 {
     tk::FontPreparation fonts;
     FirstExposure application(argc, argv);
-    fonts.applicationReady();
-    const int code = startup::run();
     fonts.finish();
-    return code;
+    return startup::run();
 }

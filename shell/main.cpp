@@ -7,8 +7,6 @@ int main(int argc, char *argv[])
 {
     tk::FontPreparation fonts;
     QApplication qt(argc, argv);
-    fonts.applicationReady();
-    const int code = startup::run();
     fonts.finish();
-    return code;
+    return startup::run();
 }
