@@ -233,9 +233,8 @@ protected:
             paintField(event);
             return;
         }
-        QPixmap snapshot;
-        if (QPixmapCache::find(*key, &snapshot)) {
-            QPainter(this).drawPixmap(0, 0, snapshot);
+        if (const QPixmap *look = findLook(*key)) {
+            QPainter(this).drawPixmap(0, 0, *look);
             return;
         }
         // A widget cannot be rendered from inside its own paint event: the copy is made once
@@ -311,8 +310,19 @@ private:
     void keepSnapshot()
     {
         snapshotPending_ = false;
-        if (const std::optional<QString> key = snapshotKey())
-            QPixmapCache::insert(*key, drawSnapshot());
+        if (const std::optional<QString> key = snapshotKey(); key && !findLook(*key)) {
+            looks_[nextLook_] = {*key, drawSnapshot()};
+            nextLook_ = (nextLook_ + 1) % looks_.size();
+        }
+    }
+
+    const QPixmap *findLook(const QString &key) const
+    {
+        for (const Look &look : looks_) {
+            if (!look.picture.isNull() && look.key == key)
+                return &look.picture;
+        }
+        return nullptr;
     }
 
     QPixmap drawSnapshot()
@@ -340,7 +350,7 @@ private:
                        underMouse(), isReadOnly(), int(alignment()), int(layoutDirection()),
                        qHash(font()), CachedPanels::shared()->colourKey(palette()),
                        CachedPanels::shared()->colourKey(QApplication::palette()));
-        return QStringLiteral("lucimal-field-%1-").arg(hash, 0, 36) + text();
+        return QString::number(hash, 36) + QLatin1Char('-') + text();
     }
 
     // A text that fits is laid out from the field's left edge whatever the cursor did before.
@@ -358,6 +368,14 @@ private:
     }
 
     static constexpr int textSlack = 4;
+    // The last few looks of this field: a running cycle shows a value field in two colours.
+    struct Look
+    {
+        QString key;
+        QPixmap picture;
+    };
+    std::array<Look, 4> looks_;
+    std::size_t nextLook_ = 0;
     bool drawingSnapshot_ = false;
     bool snapshotPending_ = false;
     mutable QString measuredText_;
