@@ -3,11 +3,9 @@
 #include "cycle/U_prog.h"
 #include "display/U_simul.h"
 #include "printing/U_imp.h"
-#include "shell/Startup.h"
 #include "shell/U_une.h"
 #include "statement/U_enonce.h"
-#include "tests/support/ErrorRecorder.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
 #include "toolkit/Colors.h"
@@ -17,6 +15,7 @@
 #include <QLocale>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -108,8 +107,7 @@ private slots:
 private:
     void openExercise(int number);
 
-    TempDir *data_ = nullptr;
-    ErrorRecorder *errors_ = nullptr;
+    std::unique_ptr<ProgramFixture> program_;
 };
 
 void CycleEditorTest::initTestCase()
@@ -119,19 +117,12 @@ void CycleEditorTest::initTestCase()
 
 void CycleEditorTest::init()
 {
-    data_ = new TempDir;
-    data_->copyShippedData();
-    errors_ = new ErrorRecorder;
-    exercice = 0;
-    tk::Application::instance().setTitle(QStringLiteral("LUCIMAL"));
-    startup::createWindows();
+    program_ = std::make_unique<ProgramFixture>();
 }
 
 void CycleEditorTest::cleanup()
 {
-    tk::Application::instance().destroyForms();
-    delete errors_;
-    delete data_;
+    program_.reset();
 }
 
 void CycleEditorTest::openExercise(int number)
@@ -288,7 +279,7 @@ void CycleEditorTest::firstOpeningFocusesRunOnceWhichEnterPresses()
     QVERIFY(F_Prog->BitBtn4->isEnabled());
     QVERIFY(F_Prog->isVisible());
     QCOMPARE(QApplication::focusWidget(), F_Prog->BitBtn4->widget());
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
 }
 
 void CycleEditorTest::rowsFollowTheNumberOfSteps_data()
@@ -398,7 +389,7 @@ void CycleEditorTest::accessKeysWorkFromAFieldButNotOnDisabledButtons()
     F_Prog->delayField(1)->editor()->setFocus();
     userinput::key(window, Qt::Key_F, Qt::AltModifier);
     QVERIFY(!F_Prog->isVisible());
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
 }
 
 void CycleEditorTest::statementButtonLoadsTheExercisesFile_data()
@@ -417,9 +408,9 @@ void CycleEditorTest::statementButtonLoadsTheExercisesFile()
     QFETCH(int, number);
     QFETCH(QString, file);
     for (const char *name : {"TRAV11.TXT", "TRAV12.TXT", "TRAV13.TXT", "TRAV1.TXT"})
-        data_->write(QLatin1String(name), QByteArray("Lu dans ") + name +
-                                              "\r\nd\xe9"
-                                              "but");
+        program_->folder.write(QLatin1String(name), QByteArray("Lu dans ") + name +
+                                                        "\r\nd\xe9"
+                                                        "but");
     F_Enonce->Memo1->setLines({QStringLiteral("avant")});
     exercice = number;
 
@@ -430,15 +421,16 @@ void CycleEditorTest::statementButtonLoadsTheExercisesFile()
     QCOMPARE(F_Enonce->Memo1->lines(), expected);
     QCOMPARE(F_Enonce->caption(), QStringLiteral("Exercice %1 - Cycle temporisé").arg(number));
     QVERIFY(F_Enonce->isVisible());
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
 }
 
 void CycleEditorTest::missingStatementChangesNothing()
 {
-    data_->remove(QStringLiteral("TRAV12.TXT"));
+    program_->folder.remove(QStringLiteral("TRAV12.TXT"));
     exercice = 2;
     F_Prog->BitBtn6->click();
-    QCOMPARE(errors_->messages(), QStringList{"Impossible d'ouvrir le fichier TRAV12.TXT."});
+    QCOMPARE(program_->errors.messages(),
+             QStringList{"Impossible d'ouvrir le fichier TRAV12.TXT."});
     QVERIFY(!F_Enonce->isVisible());
     QCOMPARE(F_Enonce->caption(), QStringLiteral("Travail à faire"));
 }

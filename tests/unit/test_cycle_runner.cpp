@@ -4,11 +4,9 @@
 #include "cycle/U_prog.h"
 #include "display/SegmentDisplay.h"
 #include "display/U_simul.h"
-#include "shell/Startup.h"
 #include "shell/U_une.h"
 #include "tests/support/CycleProbe.h"
-#include "tests/support/ErrorRecorder.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
 #include "toolkit/Colors.h"
@@ -20,6 +18,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include <memory>
 #include <thread>
 
 namespace {
@@ -68,8 +67,7 @@ private slots:
 private:
     void openExercise();
 
-    TempDir *data_ = nullptr;
-    ErrorRecorder *errors_ = nullptr;
+    std::unique_ptr<ProgramFixture> program_;
 };
 
 void CycleRunnerTest::initTestCase()
@@ -79,23 +77,12 @@ void CycleRunnerTest::initTestCase()
 
 void CycleRunnerTest::init()
 {
-    data_ = new TempDir;
-    data_->copyShippedData();
-    errors_ = new ErrorRecorder;
-    exercice = 0;
-    valeur = 0;
-    etape = 0;
-    nbetapes = 0;
-    boucle = false;
-    tk::Application::instance().setTitle(QStringLiteral("LUCIMAL"));
-    startup::createWindows();
+    program_ = std::make_unique<ProgramFixture>();
 }
 
 void CycleRunnerTest::cleanup()
 {
-    tk::Application::instance().destroyForms();
-    delete errors_;
-    delete data_;
+    program_.reset();
 }
 
 void CycleRunnerTest::openExercise()
@@ -116,7 +103,7 @@ void CycleRunnerTest::showingResetsTheDisplayAndTheButtons()
     QCOMPARE(valeur, 0);
     QCOMPARE(nbetapes, 10);
     QVERIFY(!F_Prog->Timer1->isEnabled());
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
 }
 
 void CycleRunnerTest::runOnceWithTwoSteps()
@@ -149,7 +136,7 @@ void CycleRunnerTest::runOnceWithTwoSteps()
     QCOMPARE(valeur, 91);
     QCOMPARE(redSteps(), QList<int>{2});
     QVERIFY(!F_Prog->Timer1->isEnabled());
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
 }
 
 void CycleRunnerTest::loopOfZeroDelaysShowsEveryStepInOrderUntilStopped_data()
@@ -400,7 +387,7 @@ void CycleRunnerTest::fifteenStepsStallAfterStepTen()
     userinput::click(F_Prog->BitBtn3->widget());
     QVERIFY(isStoppedState());
     QCOMPARE(redSteps(), QList<int>{10});
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
 }
 
 void CycleRunnerTest::closingWhileRunningStopsAndHidesTheDisplay_data()
@@ -447,12 +434,12 @@ void CycleRunnerTest::missingPictureAtStepTwoStallsInTheRunningState()
     program(2);
     F_Prog->valueField(1)->setValue(1); // the top bar: "1.BMP"
     F_Prog->valueField(2)->setValue(2); // the upper right bar: "1v.BMP"
-    data_->remove(QStringLiteral("1v.BMP"));
+    program_->folder.remove(QStringLiteral("1v.BMP"));
     TickRecorder ticks;
 
     userinput::click(F_Prog->BitBtn4->widget());
-    QTRY_VERIFY_WITH_TIMEOUT(!errors_->messages().isEmpty(), 2000);
-    QCOMPARE(errors_->messages(), QStringList{"Impossible d'ouvrir le fichier 1v.BMP."});
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->errors.messages().isEmpty(), 2000);
+    QCOMPARE(program_->errors.messages(), QStringList{"Impossible d'ouvrir le fichier 1v.BMP."});
     QCOMPARE(etape, 2);
     QCOMPARE(valeur, 2);
     QVERIFY(!F_Prog->Timer1->isEnabled());
@@ -462,18 +449,18 @@ void CycleRunnerTest::missingPictureAtStepTwoStallsInTheRunningState()
     QCOMPARE(shownCode(), 1);
 
     QTest::qWait(50);
-    QCOMPARE(errors_->messages().size(), 1);
+    QCOMPARE(program_->errors.messages().size(), 1);
     userinput::click(F_Prog->BitBtn3->widget());
     QVERIFY(isStoppedState());
 }
 
 void CycleRunnerTest::missingPictureWhileShowingStillShowsTheWindow()
 {
-    data_->remove(QStringLiteral("0v.BMP"));
+    program_->folder.remove(QStringLiteral("0v.BMP"));
     openExercise();
     QVERIFY(F_Prog->isVisible());
     QVERIFY(F_simul->isVisible());
-    QCOMPARE(errors_->messages(), QStringList{"Impossible d'ouvrir le fichier 0v.BMP."});
+    QCOMPARE(program_->errors.messages(), QStringList{"Impossible d'ouvrir le fichier 0v.BMP."});
     QCOMPARE(nbetapes, 10);
 }
 

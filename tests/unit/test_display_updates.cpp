@@ -4,9 +4,7 @@
 // and a generation number that changes its shade each time the files are written again.
 #include "display/SegmentDisplay.h"
 #include "display/U_simul.h"
-#include "shell/Startup.h"
-#include "tests/support/ErrorRecorder.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramFixture.h"
 #include "toolkit/Application.h"
 #include "toolkit/Colors.h"
 
@@ -113,23 +111,17 @@ private:
     // Writes the six pictures in the colours of a generation.
     void writePictures(int generation);
     Shown shown(int segment) const;
-    std::unique_ptr<TempDir> dir_;
-    std::unique_ptr<ErrorRecorder> errors_;
+    std::unique_ptr<ProgramFixture> program_;
 };
 
 void DisplayUpdatesTest::init()
 {
-    dir_ = std::make_unique<TempDir>();
-    errors_ = std::make_unique<ErrorRecorder>();
-    startup::createWindows();
-    allume.fill(false);
+    program_ = std::make_unique<ProgramFixture>(ProgramFixture::Data::Empty);
 }
 
 void DisplayUpdatesTest::cleanup()
 {
-    tk::Application::instance().destroyForms();
-    errors_.reset();
-    dir_.reset();
+    program_.reset();
 }
 
 void DisplayUpdatesTest::writePictures(int generation)
@@ -141,7 +133,7 @@ void DisplayUpdatesTest::writePictures(int generation)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "BMP");
-        dir_->write(file, bytes);
+        program_->folder.write(file, bytes);
     }
 }
 
@@ -247,7 +239,7 @@ void DisplayUpdatesTest::decisionRule()
         QCOMPARE(allume[segment], lit);
         QCOMPARE(shown(segment), (lit ? Shown{litFile[segment], 2} : Shown{unlitFile[segment], 1}));
     }
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
 }
 
 void DisplayUpdatesTest::fullUpdateLoadsAllEightEveryTimeAndLeavesTheFlags()
@@ -305,7 +297,7 @@ void DisplayUpdatesTest::incrementalUpdateLoadsOnlyTheSegmentsThatChange()
     QCOMPARE(loadsOfGeneration(4), (QList<int>{7, 6, 5, 4, 3, 2, 1}));
     for (int segment = 0; segment < 8; ++segment)
         QCOMPARE(shown(segment).file, QString::fromLatin1(unlitFile[segment]));
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
 }
 
 void DisplayUpdatesTest::sameValueTwiceReadsNoFile()
@@ -315,9 +307,9 @@ void DisplayUpdatesTest::sameValueTwiceReadsNoFile()
     display::incrementalUpdate(107, allume);
     const std::array<bool, 8> flags = allume;
     for (const QString &file : files)
-        dir_->remove(file);
+        program_->folder.remove(file);
     tk::Application::instance().dispatch([] { display::incrementalUpdate(107, allume); });
-    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(program_->errors.messages(), QStringList());
     QCOMPARE(allume, flags);
 }
 
@@ -368,7 +360,7 @@ void DisplayUpdatesTest::failedLoadEndsTheRoutineAtThatSegment()
     const std::array<bool, 8> flagsBefore = allume;
 
     writePictures(2);
-    dir_->remove(missing);
+    program_->folder.remove(missing);
     bool finished = false;
     tk::Application::instance().dispatch([&] {
         if (routine == "full")
@@ -380,7 +372,8 @@ void DisplayUpdatesTest::failedLoadEndsTheRoutineAtThatSegment()
         finished = true;
     });
     QVERIFY(!finished);
-    QCOMPARE(errors_->messages(), QStringList{"Impossible d'ouvrir le fichier " + missing + "."});
+    QCOMPARE(program_->errors.messages(),
+             QStringList{"Impossible d'ouvrir le fichier " + missing + "."});
 
     for (int segment = 0; segment < 8; ++segment) {
         const bool litBefore = before & (1 << segment);
@@ -404,11 +397,11 @@ void DisplayUpdatesTest::incrementalUpdateWritesTheFlagBeforeTheLoad()
     writePictures(1);
     initafficheur();
     writePictures(2);
-    dir_->remove(QStringLiteral("1.BMP"));
+    program_->folder.remove(QStringLiteral("1.BMP"));
 
     // 65: the middle bar fails, the top bar below it is not reached.
     tk::Application::instance().dispatch([] { display::incrementalUpdate(65, allume); });
-    QCOMPARE(errors_->messages(), QStringList{"Impossible d'ouvrir le fichier 1.BMP."});
+    QCOMPARE(program_->errors.messages(), QStringList{"Impossible d'ouvrir le fichier 1.BMP."});
     QVERIFY(allume[6]);
     QVERIFY(!allume[0]);
     QCOMPARE(shown(6), (Shown{"0.BMP", 1}));
@@ -416,7 +409,7 @@ void DisplayUpdatesTest::incrementalUpdateWritesTheFlagBeforeTheLoad()
 
     // The middle bar is taken as lit: no file is read for it, even while it is missing.
     display::incrementalUpdate(64, allume);
-    QCOMPARE(errors_->messages().size(), 1);
+    QCOMPARE(program_->errors.messages().size(), 1);
     QCOMPARE(shown(6), (Shown{"0.BMP", 1}));
 
     // The top bar is dealt with as usual.
@@ -431,7 +424,7 @@ void DisplayUpdatesTest::incrementalUpdateWritesTheFlagBeforeTheLoad()
     QCOMPARE(shown(6), (Shown{"0.BMP", 4}));
     QCOMPARE(shown(0), (Shown{"0.BMP", 4}));
     QVERIFY(!allume[6]);
-    QCOMPARE(errors_->messages().size(), 1);
+    QCOMPARE(program_->errors.messages().size(), 1);
 }
 
 void DisplayUpdatesTest::lessonAndProgrammerDisagree()

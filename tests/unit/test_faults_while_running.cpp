@@ -12,12 +12,10 @@
 #include "display/U_simul.h"
 #include "lesson/U_manuel.h"
 #include "printing/U_imp.h"
-#include "shell/Startup.h"
 #include "shell/U_une.h"
 #include "tests/support/CycleProbe.h"
-#include "tests/support/ErrorRecorder.h"
 #include "tests/support/ModalWait.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
 #include "toolkit/Colors.h"
@@ -152,8 +150,7 @@ private:
     void spoil(const QString &file, Spoil how);
     void restore(const QString &file);
 
-    TempDir *data_ = nullptr;
-    ErrorRecorder *errors_ = nullptr;
+    std::unique_ptr<ProgramFixture> program_;
 };
 
 void FaultsWhileRunningTest::initTestCase()
@@ -164,22 +161,12 @@ void FaultsWhileRunningTest::initTestCase()
 
 void FaultsWhileRunningTest::init()
 {
-    data_ = new TempDir;
-    data_->copyShippedData();
-    errors_ = new ErrorRecorder;
-    exercice = 0;
-    valeur = 0;
-    etape = 0;
-    nbetapes = 0;
-    boucle = false;
-    startup::createWindows();
+    program_ = std::make_unique<ProgramFixture>();
 }
 
 void FaultsWhileRunningTest::cleanup()
 {
-    tk::Application::instance().destroyForms();
-    delete errors_;
-    delete data_;
+    program_.reset();
 }
 
 void FaultsWhileRunningTest::openExercise()
@@ -216,18 +203,18 @@ void FaultsWhileRunningTest::pictureSpoiltBetweenTwoSteps_data()
 
 void FaultsWhileRunningTest::spoil(const QString &file, Spoil how)
 {
-    data_->remove(file);
+    program_->folder.remove(file);
     if (how == Spoil::Text)
-        data_->write(file, "This picture was overwritten.\n");
+        program_->folder.write(file, "This picture was overwritten.\n");
     if (how == Spoil::Folder)
-        QVERIFY(QDir(data_->path()).mkdir(file));
+        QVERIFY(QDir(program_->folder.path()).mkdir(file));
 }
 
 void FaultsWhileRunningTest::restore(const QString &file)
 {
-    QDir(data_->path()).rmdir(file);
-    data_->remove(file);
-    data_->write(file, TempDir::shippedFile(file));
+    QDir(program_->folder.path()).rmdir(file);
+    program_->folder.remove(file);
+    program_->folder.write(file, TempDir::shippedFile(file));
 }
 
 void FaultsWhileRunningTest::pictureSpoiltBetweenTwoSteps()
@@ -247,8 +234,8 @@ void FaultsWhileRunningTest::pictureSpoiltBetweenTwoSteps()
     };
 
     userinput::click((loop ? F_Prog->BitBtn2 : F_Prog->BitBtn4)->widget());
-    QTRY_VERIFY_WITH_TIMEOUT(!errors_->messages().isEmpty(), 3000);
-    QCOMPARE(errors_->messages(), QStringList{error});
+    QTRY_VERIFY_WITH_TIMEOUT(!program_->errors.messages().isEmpty(), 3000);
+    QCOMPARE(program_->errors.messages(), QStringList{error});
 
     // The step that failed is the one shown and highlighted; nothing comes after it.
     const int stalledAt = etape;
@@ -261,7 +248,7 @@ void FaultsWhileRunningTest::pictureSpoiltBetweenTwoSteps()
     QTest::qWait(100);
     QCOMPARE(ticks.steps.size(), ticked);
     QCOMPARE(etape, stalledAt);
-    QCOMPARE(errors_->messages().size(), 1);
+    QCOMPARE(program_->errors.messages().size(), 1);
     QVERIFY(Cycle::now() == typed);
 
     userinput::key(F_Prog->widget(), Qt::Key_S, Qt::AltModifier);
@@ -286,7 +273,7 @@ void FaultsWhileRunningTest::pictureSpoiltBetweenTwoSteps()
         if (i >= 10)
             QCOMPARE(ticks.codes.at(i), digitCodes[step - 1]);
     }
-    QCOMPARE(errors_->messages().size(), 1);
+    QCOMPARE(program_->errors.messages().size(), 1);
     QVERIFY(Cycle::now() == typed);
 }
 
@@ -343,7 +330,7 @@ void FaultsWhileRunningTest::displayClosedWhileRunning()
         QCOMPARE(shownCode(), 0);
     }
     QVERIFY(isStoppedState());
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
     QVERIFY(Cycle::now() == typed);
 }
 
@@ -371,7 +358,7 @@ void FaultsWhileRunningTest::printQueueGoneBetweenConfigureAndPrint()
         configured = configure(gone);
         QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), gone});
         firstAsked = printReport(QStringLiteral("Martin Léa 5B"));
-        afterGone = errors_->messages();
+        afterGone = program_->errors.messages();
         choice = F_imp->RadioGroup1->itemIndex();
         const qsizetype ticksBefore = ticks.steps.size();
         for (int wait = 0; wait < 200 && ticks.steps.size() == ticksBefore; ++wait)
@@ -390,7 +377,7 @@ void FaultsWhileRunningTest::printQueueGoneBetweenConfigureAndPrint()
     QCOMPARE(choice, 1);
     QVERIFY(secondConfigured);
     QVERIFY(secondAsked);
-    QCOMPARE(errors_->messages(), afterGone);
+    QCOMPARE(program_->errors.messages(), afterGone);
     QCOMPARE(tk::Printer::instance().device().printerName(), stays);
     QVERIFY(!tk::Printer::instance().isPrinting());
     QCOMPARE(QApplication::overrideCursor(), nullptr);

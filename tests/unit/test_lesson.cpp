@@ -3,10 +3,8 @@
 #include "cycle/U_prog.h"
 #include "display/U_simul.h"
 #include "lesson/U_manuel.h"
-#include "shell/Startup.h"
 #include "shell/U_une.h"
-#include "tests/support/ErrorRecorder.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
 #include "toolkit/Colors.h"
@@ -101,25 +99,17 @@ private slots:
     void missingPictureOnAClick();
 
 private:
-    std::unique_ptr<TempDir> data_;
-    std::unique_ptr<ErrorRecorder> errors_;
+    std::unique_ptr<ProgramFixture> program_;
 };
 
 void LessonTest::init()
 {
-    data_ = std::make_unique<TempDir>();
-    data_->copyShippedData();
-    errors_ = std::make_unique<ErrorRecorder>();
-    tk::Application::instance().setTitle(QStringLiteral("LUCIMAL"));
-    startup::createWindows();
+    program_ = std::make_unique<ProgramFixture>();
 }
 
 void LessonTest::cleanup()
 {
-    tk::Application::instance().destroyForms();
-    errors_.reset();
-    data_.reset();
-    valeurmanuel = 0;
+    program_.reset();
 }
 
 void LessonTest::windowAsDesigned()
@@ -253,7 +243,7 @@ void LessonTest::firstOpeningShowsEverythingAtZero()
     for (int segment = 0; segment < 8; ++segment)
         QVERIFY(!box(segment)->isChecked());
     QCOMPARE(valeurmanuel, std::int16_t(0));
-    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(program_->errors.messages(), QStringList());
 }
 
 void LessonTest::tickingBoxes_data()
@@ -282,7 +272,7 @@ void LessonTest::tickingBoxes()
     QCOMPARE(displayState(), stateOf(value));
     for (int segment = 0; segment < 8; ++segment)
         QCOMPARE(box(segment)->isChecked(), bool(value & (1 << segment)));
-    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(program_->errors.messages(), QStringList());
 }
 
 void LessonTest::spaceBarAndCaptionTickToo()
@@ -357,9 +347,9 @@ void LessonTest::lessonButtonOnAnOpenLessonResetsNothing()
     userinput::click(box(6)->widget());
     // Any reload would now fail and be reported.
     for (const char *file : {"0.BMP", "1.BMP", "0v.BMP", "1v.BMP", "vir0.BMP", "vir1.BMP"})
-        data_->remove(QString::fromLatin1(file));
+        program_->folder.remove(QString::fromLatin1(file));
     userinput::click(F_une->SpeedButton1->widget());
-    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(program_->errors.messages(), QStringList());
     QCOMPARE(valeurmanuel, std::int16_t(64));
     QCOMPARE(displayState(), stateOf(64));
     QVERIFY(F_manuel->isVisible());
@@ -399,9 +389,9 @@ void LessonTest::closingTheLessonHidesTheProgrammersDisplayToo()
 
 void LessonTest::missingPictureWhileOpening()
 {
-    data_->remove(QStringLiteral("0v.BMP"));
+    program_->folder.remove(QStringLiteral("0v.BMP"));
     openLessonFromTheMenu();
-    QCOMPARE(errors_->messages(),
+    QCOMPARE(program_->errors.messages(),
              QStringList{QStringLiteral("Impossible d'ouvrir le fichier 0v.BMP.")});
     QVERIFY(F_manuel->isVisible());
     QVERIFY(F_simul->isVisible());
@@ -416,9 +406,9 @@ void LessonTest::missingPictureOnAClick()
     QCOMPARE(displayState(), stateOf(1));
 
     // Unticking the top bar fails at the first vertical bar, above the top bar.
-    data_->remove(QStringLiteral("0v.BMP"));
+    program_->folder.remove(QStringLiteral("0v.BMP"));
     userinput::click(box(0)->widget());
-    QCOMPARE(errors_->messages(),
+    QCOMPARE(program_->errors.messages(),
              QStringList{QStringLiteral("Impossible d'ouvrir le fichier 0v.BMP.")});
     QVERIFY(!box(0)->isChecked());
     QCOMPARE(valeurmanuel, std::int16_t(0));
@@ -426,14 +416,15 @@ void LessonTest::missingPictureOnAClick()
     QCOMPARE(displayState(), QStringLiteral("Luuuuuuu"));
 
     userinput::click(box(7)->widget());
-    QCOMPARE(errors_->messages().size(), 2);
+    QCOMPARE(program_->errors.messages().size(), 2);
     QCOMPARE(F_manuel->Label1->caption(), QStringLiteral("128"));
     QCOMPARE(displayState(), QStringLiteral("LuuuuuuL"));
 
     // Once the file is back, the next click redraws all eight.
-    data_->write(QStringLiteral("0v.BMP"), TempDir::shippedFile(QStringLiteral("0v.BMP")));
+    program_->folder.write(QStringLiteral("0v.BMP"),
+                           TempDir::shippedFile(QStringLiteral("0v.BMP")));
     userinput::click(box(6)->widget());
-    QCOMPARE(errors_->messages().size(), 2);
+    QCOMPARE(program_->errors.messages().size(), 2);
     QCOMPARE(displayState(), stateOf(192));
 }
 

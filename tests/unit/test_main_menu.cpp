@@ -1,11 +1,9 @@
 // The main menu: its controls as designed, the exercise number, what each button opens.
 #include "cycle/U_prog.h"
 #include "lesson/U_manuel.h"
-#include "shell/Startup.h"
 #include "shell/U_about.h"
 #include "shell/U_une.h"
-#include "tests/support/ErrorRecorder.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
 
@@ -14,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 class MainMenuTest : public QObject
 {
@@ -36,25 +35,17 @@ private slots:
     void toolkitDialogsSpeakFrench();
 
 private:
-    TempDir *data_ = nullptr;
-    ErrorRecorder *errors_ = nullptr;
+    std::unique_ptr<ProgramFixture> program_;
 };
 
 void MainMenuTest::init()
 {
-    data_ = new TempDir;
-    data_->copyShippedData();
-    errors_ = new ErrorRecorder;
-    exercice = 0;
-    tk::Application::instance().setTitle(QStringLiteral("LUCIMAL"));
-    startup::createWindows();
+    program_ = std::make_unique<ProgramFixture>();
 }
 
 void MainMenuTest::cleanup()
 {
-    tk::Application::instance().destroyForms();
-    delete errors_;
-    delete data_;
+    program_.reset();
 }
 
 void MainMenuTest::startUpCreatesTheWindowsHiddenInOrder()

@@ -2,11 +2,9 @@
 // selection it keeps, the standard print dialog behind "Configurer" and the name prompt.
 #include "cycle/U_prog.h"
 #include "printing/U_imp.h"
-#include "shell/Startup.h"
 #include "shell/U_une.h"
-#include "tests/support/ErrorRecorder.h"
 #include "tests/support/ModalWait.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
 #include "toolkit/InputBox.h"
@@ -24,6 +22,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -86,8 +85,7 @@ private slots:
     void inputBoxGivesTheTypedOrTheInitialText();
 
 private:
-    TempDir *dir_ = nullptr;
-    ErrorRecorder *errors_ = nullptr;
+    std::unique_ptr<ProgramFixture> program_;
 };
 
 void PrintDialogTest::initTestCase()
@@ -98,19 +96,14 @@ void PrintDialogTest::initTestCase()
 
 void PrintDialogTest::init()
 {
-    dir_ = new TempDir;
-    errors_ = new ErrorRecorder;
-    exercice = 0;
-    startup::createWindows();
+    program_ = std::make_unique<ProgramFixture>(ProgramFixture::Data::Empty);
     tk::Printer::instance().device().setOutputFileName(
-        QDir(dir_->path()).filePath(QStringLiteral("page.pdf")));
+        QDir(program_->folder.path()).filePath(QStringLiteral("page.pdf")));
 }
 
 void PrintDialogTest::cleanup()
 {
-    tk::Application::instance().destroyForms();
-    delete errors_;
-    delete dir_;
+    program_.reset();
 }
 
 void PrintDialogTest::windowAsDesigned()
@@ -273,18 +266,18 @@ void PrintDialogTest::configureCancelledChangesNothing()
         title = dialog->windowTitle();
         // What the user changes is forgotten when the dialog is cancelled.
         dialog->findChild<QLineEdit *>(QStringLiteral("filename"))
-            ->setText(QDir(dir_->path()).filePath(QStringLiteral("other.pdf")));
+            ->setText(QDir(program_->folder.path()).filePath(QStringLiteral("other.pdf")));
         userinput::key(dialog, Qt::Key_Escape);
     });
     F_imp->SpeedButton1->click();
     QCOMPARE(title, QStringLiteral("Imprimer"));
     QVERIFY(PrinterState::now() == before);
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
 }
 
 void PrintDialogTest::configureConfirmedIsUsedByTheNextReport()
 {
-    const QString chosen = QDir(dir_->path()).filePath(QStringLiteral("chosen.pdf"));
+    const QString chosen = QDir(program_->folder.path()).filePath(QStringLiteral("chosen.pdf"));
     whenModal<QPrintDialog>([&](QPrintDialog *dialog) {
         dialog->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(chosen);
         userinput::click(buttonNamed(dialog, QStringLiteral("Imprimer")));
@@ -298,7 +291,7 @@ void PrintDialogTest::configureConfirmedIsUsedByTheNextReport()
         userinput::key(box, Qt::Key_Return);
     });
     F_imp->SpeedButton2->click();
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
     QVERIFY(QFile::exists(chosen));
 }
 
@@ -335,7 +328,7 @@ void PrintDialogTest::namePromptIsFrenchAndTheDialogStaysOpen()
     QVERIFY(openAfterPrint);
     QCOMPARE(selection, 2);
     QVERIFY(QFile::exists(pdf));
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
 }
 
 void PrintDialogTest::inputBoxGivesTheTypedOrTheInitialText_data()

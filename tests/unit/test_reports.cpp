@@ -3,9 +3,7 @@
 // rendered page shows which lines are underlined.
 #include "cycle/U_prog.h"
 #include "printing/U_imp.h"
-#include "shell/Startup.h"
-#include "tests/support/ErrorRecorder.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
 #include "toolkit/Printer.h"
@@ -25,6 +23,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -244,8 +243,7 @@ private:
     QString nextPdf();
     QList<PrintedLine> body(const PrintedPage &page) const;
 
-    TempDir *dir_ = nullptr;
-    ErrorRecorder *errors_ = nullptr;
+    std::unique_ptr<ProgramFixture> program_;
     PrintedPage *page_ = nullptr;
     int printed_ = 0;
     QString promptCaption_;
@@ -261,18 +259,14 @@ void ReportsTest::initTestCase()
 
 void ReportsTest::init()
 {
-    dir_ = new TempDir;
-    errors_ = new ErrorRecorder;
-    startup::createWindows();
+    program_ = std::make_unique<ProgramFixture>(ProgramFixture::Data::Empty);
 }
 
 void ReportsTest::cleanup()
 {
     delete page_;
     page_ = nullptr;
-    tk::Application::instance().destroyForms();
-    delete errors_;
-    delete dir_;
+    program_.reset();
 }
 
 void ReportsTest::enter(const Cycle &cycle)
@@ -286,7 +280,7 @@ void ReportsTest::enter(const Cycle &cycle)
 
 QString ReportsTest::nextPdf()
 {
-    return QDir(dir_->path()).filePath(QStringLiteral("report-%1.pdf").arg(++printed_));
+    return QDir(program_->folder.path()).filePath(QStringLiteral("report-%1.pdf").arg(++printed_));
 }
 
 void ReportsTest::answerPrompt(const QString &name, bool confirm)
@@ -355,7 +349,7 @@ void ReportsTest::firstReportConvertsAtTheScreenResolutionWithAPlainHeader()
         // The shared font has no style yet on the first report.
         QVERIFY2(!lines[row].bold && !lines[row].underlined, qPrintable(lines[row].text));
     }
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
 }
 
 void ReportsTest::laterHeadersTakeTheNormalStyle()
@@ -575,7 +569,7 @@ void ReportsTest::emptyOrCancelledPromptPrintsNothing()
     F_imp->SpeedButton2->click();
     QVERIFY(!promptCaption_.isEmpty()); // the prompt was there and answered
     QVERIFY(!QFile::exists(pdf));
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(!tk::Printer::instance().isPrinting());
     QCOMPARE(F_imp->RadioGroup1->itemIndex(), 2);
@@ -601,20 +595,21 @@ void ReportsTest::entriesAreReadAsTheFieldsHoldThem()
 void ReportsTest::failedPageIsAbandonedAndTheNextReportPrints()
 {
     // The page cannot be written: the error is reported once the document has started.
-    const QString unwritable = QDir(dir_->path()).filePath(QStringLiteral("absent/report.pdf"));
+    const QString unwritable =
+        QDir(program_->folder.path()).filePath(QStringLiteral("absent/report.pdf"));
     tk::Printer::instance().device().setOutputFileName(unwritable);
     enter(expected2());
     F_imp->RadioGroup1->setItemIndex(1);
     answerPrompt(QStringLiteral("Martin"), true);
     F_imp->SpeedButton2->click();
-    QCOMPARE(errors_->messages(),
+    QCOMPARE(program_->errors.messages(),
              QStringList{QStringLiteral("Impossible d'ouvrir le fichier %1.").arg(unwritable)});
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(!tk::Printer::instance().isPrinting());
 
-    errors_->clear();
+    program_->errors.clear();
     QVERIFY(print(1, Reading::TextOnly));
-    QVERIFY(errors_->messages().isEmpty());
+    QVERIFY(program_->errors.messages().isEmpty());
     QCOMPARE(page_->pageCount(), 1);
     QCOMPARE(page_->lines().size(), 2 + 14);
     QCOMPARE(page_->lines().back().text, QStringLiteral("Nombre d'erreurs = 0"));

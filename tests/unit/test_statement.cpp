@@ -1,11 +1,9 @@
 // The statement window: its layout, the reading of the statement files through the cycle
 // programmer's "&TRAVAIL A FAIRE" button, and the four statements shipped with the program.
 #include "cycle/U_prog.h"
-#include "shell/Startup.h"
 #include "shell/U_une.h"
 #include "statement/U_enonce.h"
-#include "tests/support/ErrorRecorder.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
 #include "toolkit/TextCodec.h"
@@ -21,6 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -86,24 +85,17 @@ private slots:
 private:
     void click(int number);
 
-    TempDir *data_ = nullptr;
-    ErrorRecorder *errors_ = nullptr;
+    std::unique_ptr<ProgramFixture> program_;
 };
 
 void StatementTest::init()
 {
-    data_ = new TempDir;
-    errors_ = new ErrorRecorder;
-    exercice = 0;
-    tk::Application::instance().setTitle(QStringLiteral("LUCIMAL"));
-    startup::createWindows();
+    program_ = std::make_unique<ProgramFixture>(ProgramFixture::Data::Empty);
 }
 
 void StatementTest::cleanup()
 {
-    tk::Application::instance().destroyForms();
-    delete errors_;
-    delete data_;
+    program_.reset();
 }
 
 // The pupil chose exercise `number` in the main menu, then pressed "&TRAVAIL A FAIRE".
@@ -158,10 +150,10 @@ void StatementTest::eachExerciseReadsItsOwnFile()
     QFETCH(int, number);
     QFETCH(QString, file);
     for (const char *name : statementFiles)
-        data_->write(name, QByteArray("Contenu de ") + name + "\r\n");
+        program_->folder.write(name, QByteArray("Contenu de ") + name + "\r\n");
 
     click(number);
-    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(program_->errors.messages(), QStringList());
     QCOMPARE(F_Enonce->Memo1->lines(), QStringList{"Contenu de " + file});
     QCOMPARE(F_Enonce->caption(), captionOf(number));
     QCOMPARE(F_Enonce->widget()->windowTitle(), captionOf(number));
@@ -173,13 +165,13 @@ void StatementTest::eachExerciseReadsItsOwnFile()
 
 void StatementTest::otherExerciseNumbersReadNoFile()
 {
-    data_->write("TRAV11.TXT", "exercice 1\r\n");
+    program_->folder.write("TRAV11.TXT", "exercice 1\r\n");
     click(1);
     // No file at all would be read for these numbers: nothing fails, the text stays.
-    data_->remove("TRAV11.TXT");
+    program_->folder.remove("TRAV11.TXT");
     for (const int number : {0, 5, -1}) {
         click(number);
-        QCOMPARE(errors_->messages(), QStringList());
+        QCOMPARE(program_->errors.messages(), QStringList());
         QCOMPARE(F_Enonce->Memo1->lines(), QStringList{"exercice 1"});
         QCOMPARE(F_Enonce->caption(), captionOf(number));
     }
@@ -219,9 +211,9 @@ void StatementTest::bytesDecodeAsWindows1252()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
-    data_->write("TRAV12.TXT", bytes);
+    program_->folder.write("TRAV12.TXT", bytes);
     click(2);
-    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(program_->errors.messages(), QStringList());
     QCOMPARE(F_Enonce->Memo1->lines(), lines);
     QCOMPARE(shownLines(), lines);
 }
@@ -238,9 +230,9 @@ void StatementTest::fallbackTableAgreesWithTheSystemConverter()
 
 void StatementTest::emptyFileEmptiesTheText()
 {
-    data_->write("TRAV11.TXT", "");
+    program_->folder.write("TRAV11.TXT", "");
     click(1);
-    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(program_->errors.messages(), QStringList());
     QCOMPARE(F_Enonce->Memo1->lines(), QStringList());
     QCOMPARE(F_Enonce->Memo1->editor()->toPlainText(), QString());
     QCOMPARE(F_Enonce->caption(), captionOf(1));
@@ -250,7 +242,7 @@ void StatementTest::emptyFileEmptiesTheText()
 void StatementTest::longLineIsNotWrapped()
 {
     const QString longLine = QStringLiteral("segment ").repeated(40);
-    data_->write("TRAV13.TXT", crlfText({"court", longLine, "fin"}));
+    program_->folder.write("TRAV13.TXT", crlfText({"court", longLine, "fin"}));
     click(3);
     QVERIFY(QTest::qWaitForWindowExposed(F_Enonce->widget()));
 
@@ -276,12 +268,13 @@ void StatementTest::unreadableFileLeavesAHiddenWindowHidden()
 {
     QFETCH(QString, kind);
     if (kind == "folder")
-        QVERIFY(QDir(data_->path()).mkdir("TRAV12.TXT"));
+        QVERIFY(QDir(program_->folder.path()).mkdir("TRAV12.TXT"));
     else if (kind == "dangling link")
         QVERIFY(QFile::link("nowhere.txt", "TRAV12.TXT"));
 
     click(2);
-    QCOMPARE(errors_->messages(), QStringList{"Impossible d'ouvrir le fichier TRAV12.TXT."});
+    QCOMPARE(program_->errors.messages(),
+             QStringList{"Impossible d'ouvrir le fichier TRAV12.TXT."});
     QVERIFY(!F_Enonce->isVisible());
     QCOMPARE(F_Enonce->caption(), QStringLiteral("Travail à faire"));
     QCOMPARE(F_Enonce->Memo1->lines(), QStringList{QString()});
@@ -289,12 +282,12 @@ void StatementTest::unreadableFileLeavesAHiddenWindowHidden()
 
 void StatementTest::unreadableFileKeepsTheStatementShown()
 {
-    data_->write("TRAV11.TXT", "Afficher 0, 1, 2, 3\r\n");
+    program_->folder.write("TRAV11.TXT", "Afficher 0, 1, 2, 3\r\n");
     click(1);
     QVERIFY(F_Enonce->isVisible());
 
     click(4);
-    QCOMPARE(errors_->messages(), QStringList{"Impossible d'ouvrir le fichier TRAV1.TXT."});
+    QCOMPARE(program_->errors.messages(), QStringList{"Impossible d'ouvrir le fichier TRAV1.TXT."});
     QVERIFY(F_Enonce->isVisible());
     QCOMPARE(F_Enonce->caption(), captionOf(1));
     QCOMPARE(F_Enonce->Memo1->lines(), QStringList{"Afficher 0, 1, 2, 3"});
@@ -304,7 +297,7 @@ void StatementTest::unreadableFileKeepsTheStatementShown()
 void StatementTest::eachClickReadsTheFileAgainIntoTheOneWindow()
 {
     F_une->showMaximized();
-    data_->write("TRAV12.TXT", "premier\r\n");
+    program_->folder.write("TRAV12.TXT", "premier\r\n");
     click(2);
     QVERIFY(QTest::qWaitForWindowActive(F_Enonce->widget()));
     // Moved by the pupil: a window already shown stays where it is.
@@ -313,7 +306,7 @@ void StatementTest::eachClickReadsTheFileAgainIntoTheOneWindow()
 
     F_une->widget()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(F_une->widget()));
-    data_->write("TRAV12.TXT", "second\r\n");
+    program_->folder.write("TRAV12.TXT", "second\r\n");
     click(2);
     QCOMPARE(F_Enonce->Memo1->lines(), QStringList{"second"});
     QVERIFY(QTest::qWaitForWindowActive(F_Enonce->widget()));
@@ -327,9 +320,9 @@ void StatementTest::eachClickReadsTheFileAgainIntoTheOneWindow()
 
 void StatementTest::anotherExerciseChangesTheStatementOnlyAtTheNextClick()
 {
-    data_->copyShippedData();
-    data_->write("TRAV11.TXT", "compter de 0 \xe0 3\r\n");
-    data_->write("TRAV13.TXT", "faire clignoter le 2\r\n");
+    program_->folder.copyShippedData();
+    program_->folder.write("TRAV11.TXT", "compter de 0 \xe0 3\r\n");
+    program_->folder.write("TRAV13.TXT", "faire clignoter le 2\r\n");
     F_une->showMaximized();
     userinput::click(F_une->SpeedButton2->widget());
     QVERIFY(QTest::qWaitForWindowActive(F_Prog->widget()));
@@ -347,7 +340,7 @@ void StatementTest::anotherExerciseChangesTheStatementOnlyAtTheNextClick()
     userinput::key(F_Prog->widget(), Qt::Key_T, Qt::AltModifier);
     QCOMPARE(F_Enonce->caption(), captionOf(3));
     QCOMPARE(F_Enonce->Memo1->lines(), QStringList{"faire clignoter le 2"});
-    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(program_->errors.messages(), QStringList());
 }
 
 void StatementTest::loadShowsTheTextFromItsFirstLine()
@@ -355,7 +348,7 @@ void StatementTest::loadShowsTheTextFromItsFirstLine()
     QStringList lines;
     for (int line = 1; line <= 100; ++line)
         lines << QStringLiteral("ligne %1 ").arg(line).repeated(12);
-    data_->write("TRAV11.TXT", crlfText(lines));
+    program_->folder.write("TRAV11.TXT", crlfText(lines));
     click(1);
     QVERIFY(QTest::qWaitForWindowExposed(F_Enonce->widget()));
     QPlainTextEdit *editor = F_Enonce->Memo1->editor();
@@ -373,7 +366,7 @@ void StatementTest::loadShowsTheTextFromItsFirstLine()
 
 void StatementTest::textCanBeSelectedButNotChanged()
 {
-    data_->write("TRAV13.TXT", "Faire clignoter\r\n");
+    program_->folder.write("TRAV13.TXT", "Faire clignoter\r\n");
     click(3);
     QVERIFY(QTest::qWaitForWindowActive(F_Enonce->widget()));
     QWidget *editor = F_Enonce->Memo1->editor();
@@ -396,8 +389,8 @@ void StatementTest::textCanBeSelectedButNotChanged()
 
 void StatementTest::closeButtonHidesAndKeepsTheStatement()
 {
-    data_->copyShippedData();
-    data_->write("TRAV1.TXT", "Travail libre\r\n");
+    program_->folder.copyShippedData();
+    program_->folder.write("TRAV1.TXT", "Travail libre\r\n");
     F_Prog->show();
     click(4);
     QVERIFY(QTest::qWaitForWindowActive(F_Enonce->widget()));
@@ -414,12 +407,12 @@ void StatementTest::closeButtonHidesAndKeepsTheStatement()
     QVERIFY(F_Enonce->isVisible());
     F_Enonce->widget()->close();
     QVERIFY(!F_Enonce->isVisible());
-    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(program_->errors.messages(), QStringList());
 }
 
 void StatementTest::windowIsCentredEachTimeItIsShown()
 {
-    data_->write("TRAV11.TXT", "Compter\r\n");
+    program_->folder.write("TRAV11.TXT", "Compter\r\n");
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     const auto centred = [&] {
         return tk::Form::centredPosition(screen, F_Enonce->widget()->frameGeometry().size());
@@ -474,9 +467,9 @@ void StatementTest::shippedStatementIsWindows1252WithCrLf()
                  where + ": UTF-8 sequence");
     }
 
-    data_->copyShippedData();
+    program_->folder.copyShippedData();
     click(number);
-    QCOMPARE(errors_->messages(), QStringList());
+    QCOMPARE(program_->errors.messages(), QStringList());
     const QStringList lines = F_Enonce->Memo1->lines();
     QVERIFY(lines.first().startsWith(QStringLiteral("EXERCICE %1 ").arg(number)));
     const QString text = lines.join('\n');
