@@ -21,7 +21,6 @@ class ImageWidget : public QWidget
 public:
     QImage picture;
     bool stretch = false;
-    static constexpr int bandRows = 32;
 
     // A picture that covers the whole control hides what lies behind it: Qt then leaves the
     // window's background and the controls below unpainted when only the picture changes.
@@ -50,8 +49,8 @@ protected:
         }
         // Through a clip that is not a plain rectangle (a control overlapping this one), Qt's
         // raster engine splits a drawing of about a hundred rows or more between the threads
-        // of its pool, and waking them costs far more than these small pictures. Drawn in
-        // bands of fewer rows, each band is drawn here.
+        // of its pool, and waking them costs far more than these small pictures. In bands of
+        // fewer rows, each band is drawn on this thread.
         const QRect exposed = event->rect() & picture.rect();
         for (int top = exposed.top(); top <= exposed.bottom(); top += bandRows) {
             const QRect band(exposed.left(), top, exposed.width(),
@@ -59,6 +58,9 @@ protected:
             painter.drawImage(band.topLeft(), picture, band);
         }
     }
+
+private:
+    static constexpr int bandRows = 32;
 };
 
 namespace {
