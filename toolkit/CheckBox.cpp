@@ -29,24 +29,24 @@ QCheckBox *box(QWidget *widget)
 CheckBox::CheckBox(Container &parent, const QString &caption)
     : Control(parent, new CheckBoxWidget(caption))
 {
-    box(widget())->setTristate(false);
-    QObject::connect(box(widget()), &QCheckBox::clicked, widget(),
+    box(qtWidget())->setTristate(false);
+    QObject::connect(box(qtWidget()), &QCheckBox::clicked, qtWidget(),
                      [this] { Application::instance().dispatch(onClick); });
 }
 
 bool CheckBox::isChecked() const
 {
-    return box(widget())->isChecked();
+    return box(qtWidget())->isChecked();
 }
 
 void CheckBox::setChecked(bool checked)
 {
-    box(widget())->setChecked(checked);
+    box(qtWidget())->setChecked(checked);
 }
 
 QString CheckBox::caption() const
 {
-    return box(widget())->text();
+    return box(qtWidget())->text();
 }
 
 } // namespace tk

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+class QFont;
 class QWidget;
 
 namespace tk {
@@ -16,6 +17,13 @@ class Container
 public:
     virtual ~Container();
     virtual QWidget *host() const = 0;
+    // The font its controls inherit.
+    virtual QFont inheritedFont() const = 0;
+
+    // Realises every control held, in the order they were made, and theirs in turn. Controls
+    // made afterwards are realised as they are made.
+    void realiseControls();
+    bool controlsRealised() const { return realised_; }
 
     // Creates a control inside this container, e.g. add<tk::Label>(u"Temporisation"_s).
     template <class C, class... Args> C *add(Args &&...args)
@@ -31,6 +39,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<Control>> owned_;
+    bool realised_ = false;
 };
 
 } // namespace tk

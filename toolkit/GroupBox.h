@@ -10,9 +10,13 @@ class GroupBox : public Control, public Container
 public:
     GroupBox(Container &parent, const QString &caption);
     ~GroupBox() override;
-    QWidget *host() const override { return widget(); }
+    QWidget *host() const override { return qtWidget(); }
+    QFont inheritedFont() const override { return font(); }
 
     QString caption() const;
+
+private:
+    QString caption_;
 };
 
 } // namespace tk

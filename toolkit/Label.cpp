@@ -13,7 +13,7 @@ Label::Label(Container &parent, const QString &caption) : Control(parent, new QL
 
 QLabel *Label::label() const
 {
-    return static_cast<QLabel *>(widget());
+    return static_cast<QLabel *>(qtWidget());
 }
 
 void Label::setCaption(const QString &caption)
@@ -33,9 +33,12 @@ void Label::setAlignment(Qt::Alignment alignment)
 
 void Label::fitToCaption()
 {
-    const QRect box = bounds();
-    label()->adjustSize();
-    setBounds(box.left(), box.top(), label()->width(), label()->height());
+    // Fitting measures the caption in its font.
+    whenRealised([this] {
+        const QRect box = bounds();
+        label()->adjustSize();
+        setBounds(box.left(), box.top(), label()->width(), label()->height());
+    });
 }
 
 } // namespace tk

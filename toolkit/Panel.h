@@ -15,7 +15,8 @@ class Panel : public Control, public Container
 public:
     explicit Panel(Container &parent, const QString &caption = QString());
     ~Panel() override;
-    QWidget *host() const override { return widget(); }
+    QWidget *host() const override { return qtWidget(); }
+    QFont inheritedFont() const override { return font(); }
 
     void setCaption(const QString &caption);
     QString caption() const;
