@@ -3,7 +3,7 @@
 // menu peer shows the same pictures without drawing them.
 //   lucimal-bench-menu-pictures OUTPUT.h
 #include "resources/artwork/Artwork.h"
-#include "resources/artwork/ButtonGlyph.h"
+#include "toolkit/Glyph.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -38,7 +38,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const auto glyph = [](art::GlyphId id, int size) {
-        return buttonGlyph(id, size).normal().toImage();
+        return tk::Glyph::fromArtwork(id, size).normal().toImage();
     };
     QByteArray header =
         "// Drawn by lucimal-bench-menu-pictures; not to be edited.\n#pragma once\n\n"

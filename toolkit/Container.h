@@ -16,7 +16,10 @@ class Container
 {
 public:
     virtual ~Container();
-    virtual QWidget *host() const = 0;
+    // The widget that the held controls are children of.
+    virtual QWidget *widget() const = 0;
+    // The same widget as it is: making a control does not realise its container (see Control).
+    virtual QWidget *parentForControls() const { return widget(); }
     // The font its controls inherit.
     virtual QFont inheritedFont() const = 0;
 

@@ -130,7 +130,7 @@ void Container::realiseControls()
 }
 
 Control::Control(Container &parent, QWidget *widget)
-    : widget_(widget), parentWidget_(parent.host()), container_(parent)
+    : widget_(widget), parentWidget_(parent.parentForControls()), container_(parent)
 {
     widget_->setParent(parentWidget_);
     if (parent.controlsRealised())
@@ -231,8 +231,8 @@ QFont Control::font() const
 
 void Control::setColor(const QColor &background)
 {
-    // A running cycle gives its fields their colour again at every step: the same colour is no
-    // change, and changing a palette costs a good part of a step.
+    // The colour the control already has is no change: a new palette would have it laid out
+    // and drawn again for nothing.
     QPalette palette = widget_->palette();
     if (widget_->autoFillBackground() && palette.color(QPalette::Window) == background &&
         palette.color(QPalette::Base) == background &&

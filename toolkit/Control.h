@@ -75,7 +75,6 @@ protected:
     friend class Form;
     // The Qt widget as it is, for the toolkit's own set-up, which must not realise it.
     QWidget *qtWidget() const { return widget_; }
-    QWidget *parentWidget() const { return parentWidget_; }
     // A set-up step that measures text, loads fonts or needs the style: run now if the control
     // is realised, otherwise when it is.
     void whenRealised(std::function<void()> step);

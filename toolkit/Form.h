@@ -36,9 +36,8 @@ public:
     explicit Form(const QString &caption);
     ~Form() override;
 
-    QWidget *host() const override;
+    QWidget *widget() const override;
     QFont inheritedFont() const override { return font(); }
-    QWidget *widget() const;
 
     void setCaption(const QString &caption);
     QString caption() const;

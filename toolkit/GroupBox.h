@@ -10,7 +10,9 @@ class GroupBox : public Control, public Container
 public:
     GroupBox(Container &parent, const QString &caption);
     ~GroupBox() override;
-    QWidget *host() const override { return qtWidget(); }
+    // The same widget as a control and as the container of its own controls.
+    QWidget *widget() const override { return Control::widget(); }
+    QWidget *parentForControls() const override { return qtWidget(); }
     QFont inheritedFont() const override { return font(); }
 
     QString caption() const;

@@ -15,7 +15,9 @@ class Panel : public Control, public Container
 public:
     explicit Panel(Container &parent, const QString &caption = QString());
     ~Panel() override;
-    QWidget *host() const override { return qtWidget(); }
+    // The same widget as a control and as the container of its own controls.
+    QWidget *widget() const override { return Control::widget(); }
+    QWidget *parentForControls() const override { return qtWidget(); }
     QFont inheritedFont() const override { return font(); }
 
     void setCaption(const QString &caption);
