@@ -13,6 +13,9 @@ public:
     QWidget *host() const override { return widget(); }
 
     QString caption() const;
+
+protected:
+    QString shownName() const override { return caption(); }
 };
 
 } // namespace tk
