@@ -14,7 +14,7 @@ fail() {
 }
 
 for cmd in desktop-file-validate appstreamcli identify; do
-    command -v "$cmd" >/dev/null || fail "$cmd is missing (install the packages of packaging/build-deps.txt)"
+    command -v "$cmd" >/dev/null || fail "$cmd is missing (install the packages of packaging/test-deps.txt)"
 done
 [[ -x $build_dir/lucimal ]] || fail "$build_dir/lucimal not built"
 
