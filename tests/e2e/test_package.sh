@@ -25,6 +25,11 @@ for cmd in apt-get dpkg dpkg-deb dpkg-query; do
     command -v "$cmd" >/dev/null || fail "$cmd is missing (install the packages of packaging/test-deps.txt)"
 done
 
+# Other clones on this machine may run this test at the same moment, and there is only one
+# lucimal package to install: take turns, holding a lock on dpkg's own folder (no file made).
+exec 9</var/lib/dpkg
+flock -w 900 9 || fail "another package test held the machine for 15 minutes"
+
 package_known() { dpkg-query -W -f='${db:Status-Status}' lucimal 2>/dev/null | grep -qv '^not-installed$'; }
 
 # Never replace or remove a copy that someone installed on this machine.
