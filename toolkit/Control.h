@@ -54,9 +54,6 @@ public:
 
     QWidget *widget() const { return widget_; }
 
-protected:
-    QWidget *parentWidget() const { return parentWidget_; }
-
 private:
     QPointer<QWidget> widget_;
     QWidget *parentWidget_;
