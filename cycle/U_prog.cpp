@@ -3,7 +3,7 @@
 #include "display/SegmentDisplay.h"
 #include "display/U_simul.h"
 #include "printing/U_imp.h"
-#include "resources/artwork/ButtonGlyph.h"
+#include "resources/artwork/Artwork.h"
 #include "shell/U_une.h"
 #include "statement/U_enonce.h"
 #include "toolkit/Colors.h"
@@ -73,22 +73,22 @@ TF_Prog::TF_Prog() : tk::Form(QStringLiteral("Cycle avec temporisations"))
     SpinEdit11->setFont(tk::makeFont(QStringLiteral("Arial"), 19));
     SpinEdit11->setAccessibleName(QStringLiteral("Nombre d'étapes"));
 
-    BitBtn6 =
-        addButton(QStringLiteral("&TRAVAIL A FAIRE"), 202, buttonGlyph(art::GlyphId::Help, 18));
-    BitBtn4 =
-        addButton(QStringLiteral("Exécuter une fois"), 245, buttonGlyph(art::GlyphId::Lamp, 18));
+    BitBtn6 = addButton(QStringLiteral("&TRAVAIL A FAIRE"), 202,
+                        tk::Glyph::fromArtwork(art::GlyphId::Help, 18));
+    BitBtn4 = addButton(QStringLiteral("Exécuter une fois"), 245,
+                        tk::Glyph::fromArtwork(art::GlyphId::Lamp, 18));
     BitBtn2 = addButton(QStringLiteral("Exécuter en &boucle"), 295,
-                        buttonGlyph(art::GlyphId::LoopArrows, 18));
+                        tk::Glyph::fromArtwork(art::GlyphId::LoopArrows, 18));
     BitBtn3 = addButton(QStringLiteral("&Stopper l'exécution"), 346,
-                        buttonGlyph(art::GlyphId::RedCross, 18));
+                        tk::Glyph::fromArtwork(art::GlyphId::RedCross, 18));
 
     SpeedButton1 = add<tk::PictureButton>(QStringLiteral("Eteindre segments"));
     SpeedButton1->setBounds(216, 391, 161, 35);
-    SpeedButton1->setGlyph(buttonGlyph(art::GlyphId::LampOff, 18));
+    SpeedButton1->setGlyph(tk::Glyph::fromArtwork(art::GlyphId::LampOff, 18));
 
     SpeedButton2 = add<tk::PictureButton>(QStringLiteral("Imprimer résultats"));
     SpeedButton2->setBounds(216, 447, 161, 35);
-    SpeedButton2->setGlyph(buttonGlyph(art::GlyphId::Printer, 18));
+    SpeedButton2->setGlyph(tk::Glyph::fromArtwork(art::GlyphId::Printer, 18));
     SpeedButton2->setVisible(false);
 
     BitBtn1 = add<tk::PushButton>(QString(), tk::ButtonKind::Close);

@@ -1,6 +1,7 @@
 #include "display/SegmentDisplay.h"
 
 #include "display/U_simul.h"
+#include "resources/artwork/Artwork.h"
 
 #include <QStringList>
 
@@ -22,6 +23,21 @@ template <class OnSegment> void decide(std::int16_t value, OnSegment onSegment)
         onSegment(segment, lit);
     }
     onSegment(0, remainder >= 1);
+}
+
+// The point, the three horizontal bars (top, bottom, middle) and the four vertical ones.
+art::Segment segmentShape(int segment)
+{
+    switch (segment) {
+    case 7:
+        return art::Segment::Point;
+    case 0:
+    case 3:
+    case 6:
+        return art::Segment::Horizontal;
+    default:
+        return art::Segment::Vertical;
+    }
 }
 
 // What a screen reader says of the display: each picture's state, and the lit segments.
@@ -59,16 +75,7 @@ bool isLit(std::int16_t value, int segment)
 
 const char *pictureFile(int segment, bool lit)
 {
-    switch (segment) {
-    case 7:
-        return lit ? "vir1.BMP" : "vir0.BMP";
-    case 0:
-    case 3:
-    case 6:
-        return lit ? "1.BMP" : "0.BMP";
-    default:
-        return lit ? "1v.BMP" : "0v.BMP";
-    }
+    return art::segmentFileName(segmentShape(segment), lit);
 }
 
 QString segmentName(int segment)

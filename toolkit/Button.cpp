@@ -1,6 +1,5 @@
 #include "toolkit/Button.h"
 
-#include "resources/artwork/ButtonGlyph.h"
 #include "toolkit/Application.h"
 #include "toolkit/ButtonWidget.h"
 #include "toolkit/Form.h"
@@ -209,11 +208,11 @@ Glyph standardGlyph(ButtonKind kind)
 {
     switch (kind) {
     case ButtonKind::Close:
-        return buttonGlyph(art::GlyphId::ExitDoor, 18);
+        return Glyph::fromArtwork(art::GlyphId::ExitDoor, 18);
     case ButtonKind::Ok:
-        return buttonGlyph(art::GlyphId::OkCheck, 18);
+        return Glyph::fromArtwork(art::GlyphId::OkCheck, 18);
     case ButtonKind::Help:
-        return buttonGlyph(art::GlyphId::Help, 18);
+        return Glyph::fromArtwork(art::GlyphId::Help, 18);
     case ButtonKind::Custom:
         break;
     }

@@ -121,7 +121,8 @@ void Container::destroyControls()
         owned_.pop_back();
 }
 
-Control::Control(Container &parent, QWidget *widget) : widget_(widget), parentWidget_(parent.host())
+Control::Control(Container &parent, QWidget *widget)
+    : widget_(widget), parentWidget_(parent.widget())
 {
     accessibility::install();
     widget_->setProperty("tk.control", QVariant::fromValue<void *>(this));
@@ -185,8 +186,8 @@ QFont Control::font() const
 
 void Control::setColor(const QColor &background)
 {
-    // A running cycle gives its fields their colour again at every step: the same colour is no
-    // change, and changing a palette costs a good part of a step.
+    // The colour the control already has is no change: a new palette would have it laid out
+    // and drawn again for nothing.
     QPalette palette = widget_->palette();
     if (widget_->autoFillBackground() && palette.color(QPalette::Window) == background &&
         palette.color(QPalette::Base) == background &&

@@ -62,7 +62,6 @@ public:
     QWidget *widget() const { return widget_; }
 
 protected:
-    QWidget *parentWidget() const { return parentWidget_; }
     // The name the control shows by itself (its caption, without access marks).
     virtual QString shownName() const { return {}; }
     // Tells a screen reader that the shown name changed, unless another name stands for it.

@@ -101,11 +101,6 @@ Form::~Form()
     delete widget_;
 }
 
-QWidget *Form::host() const
-{
-    return widget_;
-}
-
 QWidget *Form::widget() const
 {
     return widget_;

@@ -36,8 +36,7 @@ public:
     explicit Form(const QString &caption);
     ~Form() override;
 
-    QWidget *host() const override;
-    QWidget *widget() const;
+    QWidget *widget() const override;
 
     void setCaption(const QString &caption);
     QString caption() const;

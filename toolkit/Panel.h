@@ -15,7 +15,8 @@ class Panel : public Control, public Container
 public:
     explicit Panel(Container &parent, const QString &caption = QString());
     ~Panel() override;
-    QWidget *host() const override { return widget(); }
+    // The same widget as a control and as the container of its own controls.
+    QWidget *widget() const override { return Control::widget(); }
 
     void setCaption(const QString &caption);
     QString caption() const;

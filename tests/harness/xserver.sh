@@ -12,7 +12,7 @@
 #
 # Every X server gets its display number from Xvfb itself (-displayfd) and
 # its own cookie file, so tests can run in parallel. Needs xvfb, xauth,
-# openbox, xdotool, x11-utils and imagemagick (packaging/build-deps.txt).
+# openbox, xdotool, x11-utils and imagemagick (packaging/test-deps.txt).
 
 X_DIR=""
 X_XVFB_PID=""
@@ -48,7 +48,7 @@ xserver_start() {
     local cmd
     for cmd in Xvfb xauth openbox xprop xwininfo xdotool import convert compare; do
         command -v "$cmd" >/dev/null || {
-            _x_log "$cmd is missing (install the packages of packaging/build-deps.txt)"
+            _x_log "$cmd is missing (install the packages of packaging/test-deps.txt)"
             return 1
         }
     done
