@@ -63,6 +63,13 @@ public:
     void setTextColor(const QColor &text);
     void setHint(const QString &hint);
 
+    // What a screen reader calls the control: by default what it shows, its caption.
+    void setAccessibleName(const QString &name);
+    QString accessibleName() const;
+    bool isNamedApart() const { return namedApart_; }
+    void setAccessibleDescription(const QString &description);
+    QString accessibleDescription() const { return accessibleDescription_; }
+
     // The Qt widget, realised first: whoever asks for it sees it as it is when shown.
     QWidget *widget() const;
 
@@ -71,13 +78,18 @@ public:
     void realise();
     bool isRealised() const { return realised_; }
 
-protected:
-    friend class Form;
     // The Qt widget as it is, for the toolkit's own set-up, which must not realise it.
     QWidget *qtWidget() const { return widget_; }
+
+protected:
     // A set-up step that measures text, loads fonts or needs the style: run now if the control
     // is realised, otherwise when it is.
     void whenRealised(std::function<void()> step);
+
+    // The name the control shows by itself (its caption, without access marks).
+    virtual QString shownName() const { return {}; }
+    // Tells a screen reader that the shown name changed, unless another name stands for it.
+    void shownNameChanged();
 
 private:
     QPointer<QWidget> widget_;
@@ -87,6 +99,10 @@ private:
     std::optional<QFont> font_;
     bool realised_ = false;
     std::vector<std::function<void()>> waiting_;
+    // Kept here rather than only on the Qt widget, which may be built again.
+    QString accessibleName_;
+    QString accessibleDescription_;
+    bool namedApart_ = false;
 };
 
 } // namespace tk

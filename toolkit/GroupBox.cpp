@@ -64,7 +64,8 @@ private:
 GroupBox::GroupBox(Container &parent, const QString &caption)
     : Control(parent, new GroupBoxWidget), caption_(caption)
 {
-    // A group box measures its caption as soon as it has one.
+    // Captioned once the control owns the widget (see CheckBox), and once realised: a group
+    // box measures its caption as soon as it has one.
     whenRealised([this] { static_cast<QGroupBox *>(qtWidget())->setTitle(caption_); });
 }
 

@@ -17,6 +17,9 @@ public:
 
     QString caption() const;
 
+protected:
+    QString shownName() const override { return caption(); }
+
 private:
     QString caption_;
 };

@@ -40,6 +40,8 @@ RadioGroup::RadioGroup(Container &parent, const QString &caption, const QStringL
         if (isRealised())
             layOutItems();
     };
+    // Until then the screen reader has its name from the caption kept here.
+    qtWidget()->setAccessibleName(caption_);
     whenRealised([this] {
         static_cast<QGroupBox *>(qtWidget())->setTitle(caption_);
         layOutItems();
