@@ -158,6 +158,8 @@ void Button::setSpacing(int spacing)
 
 void Button::click()
 {
+    // Clicked as shown: in its window, which some kinds of button act on.
+    widget();
     buttonWidget()->click();
 }
 

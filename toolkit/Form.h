@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QEventLoop;
 class QWidget;
@@ -36,7 +37,11 @@ public:
     explicit Form(const QString &caption);
     ~Form() override;
 
+    // The window, its controls realised first (see Control).
     QWidget *widget() const override;
+    // The window as it is, for the toolkit's own use, which must not realise it.
+    QWidget *qtWidget() const;
+    QWidget *parentForControls() const override { return qtWidget(); }
     QFont inheritedFont() const override { return font(); }
 
     void setCaption(const QString &caption);
@@ -99,6 +104,7 @@ public:
 private:
     friend class FormWidget;
     void placeBeforeShowing();
+    static void applyTabOrder(const std::vector<Control *> &controls);
     void fitToFrame();
     void bringToFront();
     QSize outerSize() const;
@@ -115,6 +121,7 @@ private:
     bool fitPending_ = false;
     Button *defaultButton_ = nullptr;
     Control *initialFocus_ = nullptr;
+    std::vector<std::vector<Control *>> tabOrders_;
     QEventLoop *modalLoop_ = nullptr;
     ModalResult modalResult_ = None;
 };

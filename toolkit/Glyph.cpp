@@ -52,23 +52,52 @@ QImage greyedCopy(const QImage &image)
 Glyph Glyph::fromImage(const QImage &drawing)
 {
     Glyph glyph;
-    const QImage image = withTransparentOlive(drawing);
-    glyph.normal_ = QPixmap::fromImage(image);
+    glyph.pictures_ = std::make_shared<Pictures>();
+    glyph.pictures_->normal = QPixmap::fromImage(withTransparentOlive(drawing));
     return glyph;
 }
 
 Glyph Glyph::fromArtwork(art::GlyphId id, int size)
 {
-    return fromImage(art::glyph(id, size));
+    Glyph glyph;
+    glyph.pictures_ = std::make_shared<Pictures>();
+    glyph.pictures_->artwork = std::pair(id, size);
+    return glyph;
+}
+
+bool Glyph::isNull() const
+{
+    return !pictures_ || (!pictures_->artwork && pictures_->normal.isNull());
+}
+
+QSize Glyph::size() const
+{
+    if (isNull())
+        return {};
+    if (pictures_->normal.isNull())
+        return {pictures_->artwork->second, pictures_->artwork->second};
+    return pictures_->normal.size() / pictures_->normal.devicePixelRatio();
+}
+
+const QPixmap &Glyph::normal() const
+{
+    static const QPixmap none;
+    if (!pictures_)
+        return none;
+    if (pictures_->normal.isNull() && pictures_->artwork) {
+        const auto [id, size] = *pictures_->artwork;
+        pictures_->normal = QPixmap::fromImage(withTransparentOlive(art::glyph(id, size)));
+    }
+    return pictures_->normal;
 }
 
 const QPixmap &Glyph::disabled() const
 {
-    if (disabled_.isNull() && !normal_.isNull()) {
-        disabled_ = QPixmap::fromImage(greyedCopy(normal_.toImage()));
-        disabled_.setDevicePixelRatio(normal_.devicePixelRatio());
+    if (pictures_ && pictures_->disabled.isNull() && !normal().isNull()) {
+        pictures_->disabled = QPixmap::fromImage(greyedCopy(normal().toImage()));
+        pictures_->disabled.setDevicePixelRatio(normal().devicePixelRatio());
     }
-    return disabled_;
+    return pictures_ ? pictures_->disabled : normal();
 }
 
 } // namespace tk

@@ -27,6 +27,7 @@ public:
     int maxValue() const { return maxValue_; }
 
     QString text() const;
+    // The Qt line edit, made if it was not yet.
     QLineEdit *editor() const;
 
     // Raised by every change of the text, typed, stepped or set.
@@ -38,8 +39,12 @@ private:
     void step(int delta);
     void leave();
 
+    QLineEdit *madeEditor() const;
+
     int minValue_;
     int maxValue_;
+    // The text until the field is made.
+    QString text_;
 };
 
 } // namespace tk
