@@ -196,8 +196,8 @@ void Control::realise()
     widget_->setParent(parentWidget_);
     if (made) {
         // A widget made now takes what the control kept for it.
-        if (bounds_.isValid())
-            setBounds(bounds_.left(), bounds_.top(), bounds_.width(), bounds_.height());
+        if (bounds_)
+            setBounds(bounds_->left(), bounds_->top(), bounds_->width(), bounds_->height());
         widget_->setEnabled(enabled_);
         if (background_ || text_)
             applyPalette();
@@ -235,7 +235,7 @@ void Control::setBounds(int left, int top, int width, int height)
     bounds_ = QRect(left, top, width, height);
     if (!widget_)
         return;
-    widget_->setGeometry(bounds_);
+    widget_->setGeometry(*bounds_);
     // A docked control keeps its new height or width but not its place.
     if (DockedChildren *docked = DockedChildren::find(parentWidget_))
         docked->arrange();
@@ -250,7 +250,7 @@ void Control::setAlign(Align align)
 
 QRect Control::bounds() const
 {
-    return widget_ ? widget_->geometry() : bounds_;
+    return widget_ ? widget_->geometry() : bounds_.value_or(QRect());
 }
 
 void Control::setVisible(bool visible)

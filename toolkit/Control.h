@@ -103,7 +103,7 @@ private:
     std::function<QWidget *()> recipe_;
     QWidget *parentWidget_;
     Container &container_;
-    QRect bounds_;
+    std::optional<QRect> bounds_;
     Align align_ = Align::None;
     bool visible_ = true;
     bool enabled_ = true;
