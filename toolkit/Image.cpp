@@ -1,5 +1,6 @@
 #include "toolkit/Image.h"
 
+#include "toolkit/BitmapExtent.h"
 #include "toolkit/Error.h"
 #include "toolkit/RegularFile.h"
 
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -230,12 +232,39 @@ void Image::setStretch(bool stretch)
     image()->update();
 }
 
-QImage Image::decodeBitmap(const QByteArray &bytes)
+namespace {
+
+// Enough for the headers, and the whole of the usual small picture in one reading.
+constexpr qint64 firstRead = 64 * 1024;
+
+// No picture the reader accepts needs more of its file: at most two bytes of run-length
+// coding for each byte of its pixels, within Qt's allocation limit, and room for its headers.
+qint64 largestBitmapFile()
 {
-    if (bytes.isEmpty())
-        return {};
-    if (!bytes.startsWith("BM"))
+    return 2 * qint64(QImageReader::allocationLimit()) * 1024 * 1024 + 1024 * 1024;
+}
+
+// The bytes of the file that make the picture; a header announcing more than any picture the
+// reader accepts is refused before anything more is read.
+qint64 bitmapBytesNeeded(const QByteArray &start)
+{
+    const qint64 needed = bitmapExtent(start);
+    if (QImageReader::allocationLimit() > 0 && needed > largestBitmapFile())
         throw badBitmap();
+    return needed;
+}
+
+} // namespace
+
+QImage Image::decodeBitmap(const QByteArray &file)
+{
+    if (file.isEmpty())
+        return {};
+    if (!file.startsWith("BM"))
+        throw badBitmap();
+    // What a load reads of the file, and so what the picture is made of.
+    const QByteArray bytes =
+        file.left(qsizetype(std::min<qint64>(bitmapBytesNeeded(file), file.size())));
 
     QBuffer header;
     header.setData(bytes);
@@ -264,11 +293,19 @@ QImage Image::decodeBitmap(const QByteArray &bytes)
 
 void Image::loadFromFile(const QString &fileName)
 {
-    const std::optional<QByteArray> bytes = readRegularFile(fileName);
-    if (!bytes)
-        throw Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
+    // The headers first, or all of a small file at once; then no more than they announce, so
+    // that whatever follows the picture in the file is never read.
+    const auto cannotOpen = [&] {
+        return Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
+    };
+    RegularFile file(fileName);
+    QByteArray bytes;
+    if (!file.readUpTo(bytes, std::min(file.size(), firstRead)))
+        throw cannotOpen();
+    if (bytes.startsWith("BM") && !file.readUpTo(bytes, bitmapBytesNeeded(bytes)))
+        throw cannotOpen();
     static RecentDecodings recent;
-    setPicture(recent.decode(*bytes));
+    setPicture(recent.decode(bytes));
 }
 
 } // namespace tk

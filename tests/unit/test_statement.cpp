@@ -3,14 +3,17 @@
 #include "cycle/U_prog.h"
 #include "shell/U_une.h"
 #include "statement/U_enonce.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
+#include "toolkit/Memo.h"
 #include "toolkit/TextCodec.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -70,6 +73,10 @@ private slots:
     void fallbackTableAgreesWithTheSystemConverter();
     void emptyFileEmptiesTheText();
     void longLineIsNotWrapped();
+    void fileUpToTheBoundLoadsWhole_data();
+    void fileUpToTheBoundLoadsWhole();
+    void fileOverTheBoundIsRefusedUnread_data();
+    void fileOverTheBoundIsRefusedUnread();
     void unreadableFileLeavesAHiddenWindowHidden_data();
     void unreadableFileLeavesAHiddenWindowHidden();
     void unreadableFileKeepsTheStatementShown();
@@ -254,6 +261,114 @@ void StatementTest::longLineIsNotWrapped()
     const int lineWidth = editor->fontMetrics().horizontalAdvance(longLine);
     QVERIFY(lineWidth > editor->viewport()->width());
     QVERIFY(editor->horizontalScrollBar()->maximum() + editor->viewport()->width() >= lineWidth);
+}
+
+// The share of dark pixels in the band of the first line, as the text box shows it now.
+static double inkInFirstLine()
+{
+    QPlainTextEdit *editor = F_Enonce->Memo1->editor();
+    const QImage shown = editor->viewport()->grab().toImage();
+    const int bottom = qMin(shown.height(), editor->fontMetrics().height());
+    qsizetype dark = 0;
+    for (int y = 0; y < bottom; ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            dark += qGray(shown.pixel(x, y)) < 128;
+    return double(dark) / (double(shown.width()) * bottom);
+}
+
+void StatementTest::fileUpToTheBoundLoadsWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const qsizetype bound = tk::Memo::largestFile;
+    const QByteArray line = "Allume les segments du chiffre.\r\n";
+    QTest::newRow("short lines") << line.repeated(bound / line.size());
+    QTest::newRow("only CR LF") << QByteArray("\r\n").repeated(bound / 2);
+    QTest::newRow("only lone LF") << QByteArray(bound, '\n');
+    // The widest characters of the code page in this font: the longest line there can be.
+    QTest::newRow("one line of W") << QByteArray(bound, 'W');
+    QTest::newRow("one line of per mille signs") << QByteArray(bound, '\x89');
+    QTest::newRow("one line of words")
+        << QByteArray("segment ").repeated(bound / 8 - 1) + "fin\r\n";
+}
+
+// Anything a statement file can be, up to the largest file the text box takes, is shown whole,
+// each line as one line, and drawn: the end of the longest line can be scrolled to and shows
+// characters, not a band of ink.
+void StatementTest::fileUpToTheBoundLoadsWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(bytes.size() <= tk::Memo::largestFile);
+    program_->folder.write("TRAV11.TXT", bytes);
+    click(1);
+    QCOMPARE(program_->errors.messages(), QStringList());
+    QVERIFY(QTest::qWaitForWindowExposed(F_Enonce->widget()));
+    const QStringList lines = tk::Memo::decodeLines(bytes);
+    QCOMPARE(F_Enonce->Memo1->lines(), lines);
+    QCOMPARE(shownLines(), lines);
+
+    QPlainTextEdit *editor = F_Enonce->Memo1->editor();
+    const QString first = lines.first();
+    const int firstWidth = editor->fontMetrics().horizontalAdvance(first);
+    QCOMPARE(editor->document()->firstBlock().layout()->lineCount(), 1);
+    QScrollBar *across = editor->horizontalScrollBar();
+    QVERIFY(across->maximum() + editor->viewport()->width() >= firstWidth);
+    if (firstWidth < editor->viewport()->width() * 4)
+        return;
+    // A line of many screens: its start and its end look alike.
+    const double atStart = inkInFirstLine();
+    across->setValue(across->maximum());
+    QCoreApplication::processEvents();
+    const double atEnd = inkInFirstLine();
+    QVERIFY2(atStart > 0.02 && atStart < 0.6, qPrintable(QString::number(atStart)));
+    QVERIFY2(qAbs(atEnd - atStart) < 0.1,
+             qPrintable(QStringLiteral("%1 at the start, %2 at the end").arg(atStart).arg(atEnd)));
+}
+
+void StatementTest::fileOverTheBoundIsRefusedUnread_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("shownBefore");
+    const qsizetype bound = tk::Memo::largestFile;
+    const QByteArray line = "ligne\r\n";
+    QTest::newRow("one byte over, hidden")
+        << QByteArray(bound + 1, 'x') << qint64(bound + 1) << false;
+    QTest::newRow("one byte over, shown")
+        << QByteArray(bound + 1, '\n') << qint64(bound + 1) << true;
+    QTest::newRow("10 MB of short lines")
+        << line.repeated(10'000'000 / line.size()) << qint64(10'000'000) << true;
+    // Files with a hole: the size of the file without the disk space.
+    QTest::newRow("one line of 50 MB") << QByteArray("W") << qint64(50'000'000) << false;
+    QTest::newRow("2 GB") << QByteArray("EXERCICE 1\r\n") << qint64(2) * 1024 * 1024 * 1024 << true;
+}
+
+// A file larger than any statement is refused without being read, as a file that cannot be
+// opened is: the window keeps its text, caption and visibility.
+void StatementTest::fileOverTheBoundIsRefusedUnread()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QFETCH(bool, shownBefore);
+    program_->folder.write("TRAV12.TXT", "Afficher 5, 6, 7, 8\r\n");
+    if (shownBefore) {
+        click(2);
+        QVERIFY(F_Enonce->isVisible());
+    }
+    const QString caption = F_Enonce->caption();
+    const QStringList text = F_Enonce->Memo1->lines();
+    program_->folder.writeWithHole("TRAV12.TXT", bytes, size);
+    QCOMPARE(QFileInfo("TRAV12.TXT").size(), size);
+
+    const qint64 readBefore = bytesReadSoFar();
+    click(2);
+    const qint64 read = bytesReadSoFar() - readBefore;
+    QCOMPARE(program_->errors.messages(),
+             QStringList{"Impossible d'ouvrir le fichier TRAV12.TXT."});
+    QVERIFY2(read >= 0 && read < 1024, qPrintable(QString::number(read) + " bytes read"));
+    QCOMPARE(F_Enonce->isVisible(), shownBefore);
+    QCOMPARE(F_Enonce->caption(), caption);
+    QCOMPARE(F_Enonce->Memo1->lines(), text);
+    QCOMPARE(shownLines(), text);
 }
 
 void StatementTest::unreadableFileLeavesAHiddenWindowHidden_data()
