@@ -74,6 +74,7 @@ qint64 bitmapExtent(const QByteArray &start)
     old.height = qint16(u16(20));
     old.bitCount = u16(24);
     qint64 pixels = pixelBytes(old);
+    bool indexed = old.bitCount <= 8;
     if (headerSize != 12) {
         if (size < fileHeaderSize + 34)
             return size;
@@ -85,8 +86,11 @@ qint64 bitmapExtent(const QByteArray &start)
         const bool usual =
             headerSize == 40 || headerSize == 64 || headerSize == 108 || headerSize == 124;
         pixels = usual ? pixelBytes(current) : std::max(pixels, pixelBytes(current));
+        indexed = usual ? current.bitCount <= 8 : indexed || current.bitCount <= 8;
     }
-    const qint64 headersEnd = fileHeaderSize + headerSize + largestMasks + largestColourTable;
+    // Only pictures of 8 bits or fewer a pixel have a colour table.
+    const qint64 headersEnd =
+        fileHeaderSize + headerSize + largestMasks + (indexed ? largestColourTable : 0);
     return plus(std::max(dataOffset, headersEnd), pixels);
 }
 

@@ -234,8 +234,8 @@ void Image::setStretch(bool stretch)
 
 namespace {
 
-// Enough for the headers, and the whole of the usual small picture in one reading.
-constexpr qint64 firstRead = 64 * 1024;
+// A file up to this size is read in one go: the usual pictures are a few kilobytes.
+constexpr qint64 readWhole = 64 * 1024;
 
 // No picture the reader accepts needs more of its file: at most two bytes of run-length
 // coding for each byte of its pixels, within Qt's allocation limit, and room for its headers.
@@ -293,14 +293,15 @@ QImage Image::decodeBitmap(const QByteArray &file)
 
 void Image::loadFromFile(const QString &fileName)
 {
-    // The headers first, or all of a small file at once; then no more than they announce, so
-    // that whatever follows the picture in the file is never read.
+    // All of a small file at once, or the headers first; then no more than they announce, so
+    // that whatever follows the picture in a larger file is never read.
     const auto cannotOpen = [&] {
         return Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
     };
     RegularFile file(fileName);
     QByteArray bytes;
-    if (!file.readUpTo(bytes, std::min(file.size(), firstRead)))
+    const qint64 first = file.size() <= readWhole ? file.size() : bitmapHeadersSize;
+    if (!file.readUpTo(bytes, first))
         throw cannotOpen();
     if (bytes.startsWith("BM") && !file.readUpTo(bytes, bitmapBytesNeeded(bytes)))
         throw cannotOpen();
