@@ -1,6 +1,5 @@
 #include "toolkit/Button.h"
 
-#include "resources/artwork/ButtonGlyph.h"
 #include "toolkit/Application.h"
 #include "toolkit/ButtonWidget.h"
 #include "toolkit/Form.h"
@@ -120,6 +119,12 @@ ButtonWidget *Button::buttonWidget() const
 void Button::setCaption(const QString &caption)
 {
     buttonWidget()->setText(caption);
+    shownNameChanged();
+}
+
+QString Button::shownName() const
+{
+    return withoutAccessMarks(caption());
 }
 
 QString Button::caption() const
@@ -203,11 +208,11 @@ Glyph standardGlyph(ButtonKind kind)
 {
     switch (kind) {
     case ButtonKind::Close:
-        return buttonGlyph(art::GlyphId::ExitDoor, 18);
+        return Glyph::fromArtwork(art::GlyphId::ExitDoor, 18);
     case ButtonKind::Ok:
-        return buttonGlyph(art::GlyphId::OkCheck, 18);
+        return Glyph::fromArtwork(art::GlyphId::OkCheck, 18);
     case ButtonKind::Help:
-        return buttonGlyph(art::GlyphId::Help, 18);
+        return Glyph::fromArtwork(art::GlyphId::Help, 18);
     case ButtonKind::Custom:
         break;
     }

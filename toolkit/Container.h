@@ -15,7 +15,8 @@ class Container
 {
 public:
     virtual ~Container();
-    virtual QWidget *host() const = 0;
+    // The widget that the held controls are children of.
+    virtual QWidget *widget() const = 0;
 
     // Creates a control inside this container, e.g. add<tk::Label>(u"Temporisation"_s).
     template <class C, class... Args> C *add(Args &&...args)

@@ -1,5 +1,7 @@
 #include "toolkit/Control.h"
 
+#include "toolkit/Accessibility.h"
+
 #include <QEvent>
 #include <QPalette>
 #include <QVariant>
@@ -119,8 +121,12 @@ void Container::destroyControls()
         owned_.pop_back();
 }
 
-Control::Control(Container &parent, QWidget *widget) : widget_(widget), parentWidget_(parent.host())
+Control::Control(Container &parent, QWidget *widget)
+    : widget_(widget), parentWidget_(parent.widget())
 {
+    accessibility::install();
+    widget_->setProperty("tk.control", QVariant::fromValue<void *>(this));
+    accessibility::adopt(widget_);
     widget_->setParent(parentWidget_);
     widget_->show();
 }
@@ -180,8 +186,8 @@ QFont Control::font() const
 
 void Control::setColor(const QColor &background)
 {
-    // A running cycle gives its fields their colour again at every step: the same colour is no
-    // change, and changing a palette costs a good part of a step.
+    // The colour the control already has is no change: a new palette would have it laid out
+    // and drawn again for nothing.
     QPalette palette = widget_->palette();
     if (widget_->autoFillBackground() && palette.color(QPalette::Window) == background &&
         palette.color(QPalette::Base) == background &&
@@ -211,6 +217,36 @@ void Control::setTextColor(const QColor &text)
 void Control::setHint(const QString &hint)
 {
     widget_->setToolTip(hint);
+}
+
+void Control::setAccessibleName(const QString &name)
+{
+    if (namedApart_ && accessibleName_ == name)
+        return;
+    accessibleName_ = name;
+    namedApart_ = true;
+    // Qt's own interfaces (text boxes, radio buttons) read the name from the widget, which
+    // tells the screen reader of the change.
+    widget_->setAccessibleName(name);
+}
+
+QString Control::accessibleName() const
+{
+    return namedApart_ ? accessibleName_ : shownName();
+}
+
+void Control::setAccessibleDescription(const QString &description)
+{
+    if (accessibleDescription_ == description)
+        return;
+    accessibleDescription_ = description;
+    widget_->setAccessibleDescription(description);
+}
+
+void Control::shownNameChanged()
+{
+    if (!namedApart_)
+        accessibility::nameChanged(widget_);
 }
 
 } // namespace tk

@@ -10,8 +10,8 @@
 
 namespace tk {
 
-// A picture is read at every step of a running cycle: a look at the name, one opening, the
-// reading and the closing are all the calls made.
+// A look at the name, one opening, the reading and the closing are all the calls made: a file
+// may be read again many times a second.
 RegularFile::RegularFile(const QString &fileName)
 {
     const QByteArray path = QFile::encodeName(fileName);
