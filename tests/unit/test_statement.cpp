@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +89,8 @@ private slots:
     void windowIsCentredEachTimeItIsShown();
     void shippedStatementIsWindows1252WithCrLf_data();
     void shippedStatementIsWindows1252WithCrLf();
+    void shippedStatementDrawsTheGradedDigits_data();
+    void shippedStatementDrawsTheGradedDigits();
 
 private:
     void click(int number);
@@ -549,10 +552,13 @@ void StatementTest::shippedStatementIsWindows1252WithCrLf_data()
     QTest::addColumn<QString>("file");
     // The expected answers of the two evaluations must not be given away.
     QTest::addColumn<QStringList>("answers");
-    QTest::newRow("TRAV11.TXT") << 1 << "TRAV11.TXT" << QStringList();
-    QTest::newRow("TRAV12.TXT") << 2 << "TRAV12.TXT" << QStringList{"109", "125", "39", "127"};
-    QTest::newRow("TRAV13.TXT") << 3 << "TRAV13.TXT" << QStringList{"91"};
-    QTest::newRow("TRAV1.TXT") << 4 << "TRAV1.TXT" << QStringList();
+    // The pupil may read any statement before an evaluation: none gives their answers away,
+    // and the first exercise gives only the value of its 0.
+    const QStringList evaluations{"109", "125", "39", "127", "91"};
+    QTest::newRow("TRAV11.TXT") << 1 << "TRAV11.TXT" << evaluations + QStringList{"6", "79"};
+    QTest::newRow("TRAV12.TXT") << 2 << "TRAV12.TXT" << evaluations;
+    QTest::newRow("TRAV13.TXT") << 3 << "TRAV13.TXT" << evaluations;
+    QTest::newRow("TRAV1.TXT") << 4 << "TRAV1.TXT" << evaluations + QStringList{"63", "79"};
 }
 
 void StatementTest::shippedStatementIsWindows1252WithCrLf()
@@ -592,6 +598,83 @@ void StatementTest::shippedStatementIsWindows1252WithCrLf()
     for (const QString &answer : answers)
         QVERIFY2(!text.contains(QRegularExpression("\\b" + answer + "\\b")),
                  qPrintable(file + " gives away " + answer));
+}
+
+// The digits a statement describes, "- D : phrase, phrase et phrase ;" over one or more lines,
+// each phrase naming bars of the display; a phrase it does not know makes the digit -1.
+static QMap<int, int> describedDigits(const QStringList &lines)
+{
+    static const QList<std::pair<QString, int>> phrases = {{"la barre du haut", 1},
+                                                           {"la barre de droite en haut", 2},
+                                                           {"la barre de droite en bas", 4},
+                                                           {"la barre du bas", 8},
+                                                           {"la barre de gauche en bas", 16},
+                                                           {"la barre de gauche en haut", 32},
+                                                           {"la barre du milieu", 64},
+                                                           {"les deux barres de droite", 2 | 4},
+                                                           {"les deux barres de gauche", 16 | 32},
+                                                           {"toutes les barres", 127}};
+    static const QRegularExpression entryStart("^- (\\d) : (.*)$");
+    static const QRegularExpression separator(", | et ");
+    QMap<int, int> digits;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch match = entryStart.match(lines.at(i));
+        if (!match.hasMatch())
+            continue;
+        QString entry = match.captured(2);
+        while (!entry.endsWith(';') && !entry.endsWith('.') && i + 1 < lines.size() &&
+               lines.at(i + 1).startsWith("  "))
+            entry += ' ' + lines.at(++i).trimmed();
+        entry.chop(entry.endsWith(" ;") ? 2 : 1);
+        int code = 0;
+        for (const QString &phrase : entry.split(separator)) {
+            const auto known = std::find_if(phrases.begin(), phrases.end(),
+                                            [&](const auto &bar) { return bar.first == phrase; });
+            if (known == phrases.end()) {
+                qWarning() << "unknown phrase" << phrase;
+                code = -1;
+                break;
+            }
+            code |= known->second;
+        }
+        digits[match.captured(1).toInt()] = code;
+    }
+    return digits;
+}
+
+void StatementTest::shippedStatementDrawsTheGradedDigits_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("digits");
+    // The values the reports grade as right, digit by digit.
+    QTest::newRow("TRAV11.TXT") << "TRAV11.TXT"
+                                << "0=63 1=6 2=91 3=79";
+    QTest::newRow("TRAV12.TXT") << "TRAV12.TXT"
+                                << "5=109 6=125 7=39 8=127";
+    QTest::newRow("TRAV13.TXT") << "TRAV13.TXT"
+                                << "2=91";
+    QTest::newRow("TRAV1.TXT") << "TRAV1.TXT"
+                               << "";
+}
+
+// Each statement says, in words, which bars light for every digit it asks for, and these are
+// the bars of the values its report grades as right: a pupil who follows it is marked right.
+void StatementTest::shippedStatementDrawsTheGradedDigits()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, digits);
+    const QStringList lines = tk::Memo::decodeLines(TempDir::shippedFile(file));
+    QVERIFY(!lines.isEmpty());
+    QStringList described;
+    const QMap<int, int> codes = describedDigits(lines);
+    for (auto it = codes.begin(); it != codes.end(); ++it)
+        described << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+    QCOMPARE(described.join(' '), digits);
+    const QString text = lines.join(' ');
+    if (!codes.isEmpty())
+        QVERIFY(text.contains(u"le point reste"_s) && text.contains(u"éteint"_s));
+    if (file == "TRAV13.TXT")
+        QVERIFY(text.contains(u"tous les segments sont éteints"_s));
 }
 
 QTEST_MAIN(StatementTest)
