@@ -19,8 +19,9 @@ using namespace std::chrono_literals;
 
 // libcups is told to give up this much before the caller stops waiting: a request it gives up
 // on ends on its own, its connection is dropped, and no page comes out late. Giving up takes
-// libcups up to about two seconds past its deadline (it has waits of its own of one second).
-constexpr auto cupsMargin = 3s;
+// libcups up to about two and a half seconds past its deadline (it has waits of its own of a
+// second).
+constexpr auto cupsMargin = 4s;
 
 int screenPixelsPerInch()
 {
