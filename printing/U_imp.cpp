@@ -1,7 +1,7 @@
 #include "printing/U_imp.h"
 
 #include "printing/Reports.h"
-#include "resources/artwork/ButtonGlyph.h"
+#include "resources/artwork/Artwork.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Cursor.h"
 #include "toolkit/InputBox.h"
@@ -38,11 +38,11 @@ TF_imp::TF_imp() : tk::Form(QStringLiteral("Impression des cycles créés")), Pr
 
     SpeedButton1 = add<tk::PictureButton>(QStringLiteral("Configurer"));
     SpeedButton1->setBounds(8, 320, 121, 33);
-    SpeedButton1->setGlyph(buttonGlyph(art::GlyphId::PrinterSetup, 20));
+    SpeedButton1->setGlyph(tk::Glyph::fromArtwork(art::GlyphId::PrinterSetup, 20));
 
     SpeedButton2 = add<tk::PictureButton>(QStringLiteral("Imprimer"));
     SpeedButton2->setBounds(192, 312, 153, 73);
-    SpeedButton2->setGlyph(buttonGlyph(art::GlyphId::PrinterSheet, 20));
+    SpeedButton2->setGlyph(tk::Glyph::fromArtwork(art::GlyphId::PrinterSheet, 20));
 
     CancelBtn = add<tk::PushButton>(QString(), tk::ButtonKind::Close);
     CancelBtn->setBounds(424, 312, 121, 33);

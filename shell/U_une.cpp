@@ -3,7 +3,7 @@
 #include "cycle/U_prog.h"
 #include "lesson/U_manuel.h"
 #include "printing/U_imp.h"
-#include "resources/artwork/ButtonGlyph.h"
+#include "resources/artwork/Artwork.h"
 #include "shell/U_about.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Font.h"
@@ -25,14 +25,16 @@ TF_une::TF_une() : tk::Form(QStringLiteral("LUCIMAL"))
 
     SpeedButton1 = add<tk::PictureButton>(QStringLiteral("Comment éclairer ?"));
     SpeedButton1->setBounds(0, 95, 185, 126);
-    SpeedButton1->setGlyph(buttonGlyph(art::GlyphId::Lamp, 16));
+    SpeedButton1->setGlyph(tk::Glyph::fromArtwork(art::GlyphId::Lamp, 16));
     SpeedButton1->setGlyphSide(tk::GlyphSide::Right);
 
     Bevel1 = add<tk::Bevel>(tk::BevelStyle::Lowered);
     Bevel1->setBounds(184, 96, 241, 241);
+    Bevel1->setAccessibleName(QStringLiteral("Cadre du chiffre"));
     Image1 = add<tk::Image>();
     Image1->setBounds(191, 103, 227, 227);
     Image1->setPicture(art::litDigit());
+    Image1->setAccessibleName(QStringLiteral("Chiffre à sept segments, tous les segments allumés"));
 
     SpeedButton10 = addExerciseButton(QStringLiteral("Exercice numéro 4"), 424, 96, 191, 121);
 
@@ -44,7 +46,7 @@ TF_une::TF_une() : tk::Form(QStringLiteral("LUCIMAL"))
 
     SpeedButton7 = add<tk::PictureButton>(QStringLiteral("Impressions"));
     SpeedButton7->setBounds(209, 400, 191, 65);
-    SpeedButton7->setGlyph(buttonGlyph(art::GlyphId::Printer, 16));
+    SpeedButton7->setGlyph(tk::Glyph::fromArtwork(art::GlyphId::Printer, 16));
     SpeedButton7->setGlyphSide(tk::GlyphSide::Right);
     SpeedButton7->setVisible(false);
 
@@ -64,7 +66,7 @@ tk::PictureButton *TF_une::addExerciseButton(const QString &caption, int left, i
 {
     auto *button = add<tk::PictureButton>(caption);
     button->setBounds(left, top, width, height);
-    button->setGlyph(buttonGlyph(art::GlyphId::Stopwatch, 16));
+    button->setGlyph(tk::Glyph::fromArtwork(art::GlyphId::Stopwatch, 16));
     button->setGlyphSide(tk::GlyphSide::Right);
     return button;
 }

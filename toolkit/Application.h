@@ -4,8 +4,6 @@
 #include <functional>
 #include <vector>
 
-class QEventLoop;
-
 namespace tk {
 
 class Form;

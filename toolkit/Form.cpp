@@ -1,5 +1,6 @@
 #include "toolkit/Form.h"
 
+#include "toolkit/Accessibility.h"
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/Control.h"
@@ -86,9 +87,11 @@ private:
 
 Form::Form(const QString &caption) : widget_(new FormWidget(this)), caption_(caption)
 {
+    accessibility::install();
+    widget_->setProperty("tk.form", QVariant::fromValue<void *>(this));
+    accessibility::adopt(widget_);
     widget_->setWindowTitle(caption);
     widget_->setAttribute(Qt::WA_DeleteOnClose, false);
-    widget_->setProperty("tk.form", QVariant::fromValue<void *>(this));
     setBorder(BorderStyle::Sizeable);
 }
 
@@ -96,11 +99,6 @@ Form::~Form()
 {
     destroyControls();
     delete widget_;
-}
-
-QWidget *Form::host() const
-{
-    return widget_;
 }
 
 QWidget *Form::widget() const
@@ -138,6 +136,7 @@ void Form::setBorder(BorderStyle border)
         break;
     }
     widget_->setWindowFlags(flags);
+    border_ = border;
     fixedSize_ = border != BorderStyle::Sizeable;
     setClientSize(widget_->width(), widget_->height());
 }
@@ -190,7 +189,19 @@ void Form::setIcon(const QPixmap &icon)
 
 void Form::setInitialFocus(Control *control)
 {
-    control->widget()->setFocus(Qt::OtherFocusReason);
+    initialFocus_ = control;
+    if (controlsRealised())
+        control->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void Form::realise()
+{
+    if (controlsRealised())
+        return;
+    realiseControls();
+    // Focus goes to a widget that is shown in its window.
+    if (initialFocus_)
+        initialFocus_->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::setTabOrder(std::initializer_list<Control *> controls)
@@ -198,9 +209,34 @@ void Form::setTabOrder(std::initializer_list<Control *> controls)
     const Control *previous = nullptr;
     for (const Control *control : controls) {
         if (previous)
-            QWidget::setTabOrder(previous->widget(), control->widget());
+            QWidget::setTabOrder(previous->qtWidget(), control->qtWidget());
         previous = control;
     }
+}
+
+void Form::setAccessibleDescription(const QString &description)
+{
+    if (accessibleDescription_ == description)
+        return;
+    accessibleDescription_ = description;
+    accessibility::descriptionChanged(widget_);
+}
+
+void Form::announce(const QString &text)
+{
+    QWidget *focused = widget_->focusWidget();
+    QPointer<QWidget> before = announcedTo_;
+    announcement_ = text;
+    announcedTo_ = focused;
+    if (before && before != focused)
+        accessibility::descriptionChanged(before);
+    if (focused)
+        accessibility::descriptionChanged(focused);
+}
+
+QString Form::announcementFor(const QWidget *control) const
+{
+    return control && control == announcedTo_ ? announcement_ : QString();
 }
 
 Form *Form::of(const QWidget *widget)
@@ -272,6 +308,7 @@ bool Form::isVisible() const
 void Form::show()
 {
     if (!widget_->isVisible()) {
+        realise();
         placeBeforeShowing();
         // The handler runs while the window is being shown; its error does not stop the showing.
         Application::instance().dispatch(onShow);
@@ -282,6 +319,7 @@ void Form::show()
 
 void Form::showMaximized()
 {
+    realise();
     if (!widget_->isVisible())
         Application::instance().dispatch(onShow);
     widget_->showMaximized();

@@ -57,6 +57,11 @@ Glyph Glyph::fromImage(const QImage &drawing)
     return glyph;
 }
 
+Glyph Glyph::fromArtwork(art::GlyphId id, int size)
+{
+    return fromImage(art::glyph(id, size));
+}
+
 const QPixmap &Glyph::disabled() const
 {
     if (disabled_.isNull() && !normal_.isNull()) {

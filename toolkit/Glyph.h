@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/artwork/Artwork.h"
+
 #include <QImage>
 #include <QPixmap>
 
@@ -12,6 +14,8 @@ class Glyph
 public:
     Glyph() = default;
     static Glyph fromImage(const QImage &drawing);
+    // One of the drawn glyphs, size x size pixels.
+    static Glyph fromArtwork(art::GlyphId id, int size);
 
     bool isNull() const { return normal_.isNull(); }
     QSize size() const { return normal_.size() / normal_.devicePixelRatio(); }

@@ -16,7 +16,7 @@ namespace {
 class GroupBoxWidget : public QGroupBox
 {
 public:
-    explicit GroupBoxWidget(const QString &caption) : QGroupBox(caption) {}
+    GroupBoxWidget() = default;
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -62,8 +62,11 @@ private:
 } // namespace
 
 GroupBox::GroupBox(Container &parent, const QString &caption)
-    : Control(parent, new GroupBoxWidget(caption))
+    : Control(parent, new GroupBoxWidget), caption_(caption)
 {
+    // Captioned once the control owns the widget (see CheckBox), and once realised: a group
+    // box measures its caption as soon as it has one.
+    whenRealised([this] { static_cast<QGroupBox *>(qtWidget())->setTitle(caption_); });
 }
 
 GroupBox::~GroupBox()
@@ -73,7 +76,7 @@ GroupBox::~GroupBox()
 
 QString GroupBox::caption() const
 {
-    return static_cast<QGroupBox *>(widget())->title();
+    return caption_;
 }
 
 } // namespace tk

@@ -11,7 +11,7 @@ seconds=${1:-600}
 jobs=${LUCIMAL_FUZZ_JOBS:-1}
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=${LUCIMAL_FUZZ_BUILD_DIR:-$top/build-fuzz}
-bmpsuite=${LUCIMAL_SHARED_TESTDATA:-$top/../shared/testdata}/bmpsuite
+bmpsuite=$top/tests/data/bmpsuite
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
     CC=clang CXX=clang++ cmake -S "$top/tests/fuzz" -B "$build" -G Ninja
@@ -33,7 +33,7 @@ QT_QPA_PLATFORM=offscreen "$build/draw_segments" "$seeds/bitmap"
 rm -f "$seeds/bitmap"/*.png
 "$build/make_hostile_bmps" "$seeds/bitmap"
 for kind in g q b; do
-    [ -d "$bmpsuite/$kind" ] && cp "$bmpsuite/$kind"/*.bmp "$seeds/bitmap/" 2>/dev/null || true
+    cp "$bmpsuite/$kind"/*.bmp "$seeds/bitmap/"
 done
 cp "$top"/resources/data/*.TXT "$seeds/statement/" 2>/dev/null || true
 printf 'CR LF\r\nlone CR\rlone LF\nno end' >"$seeds/statement/line-ends.txt"

@@ -68,7 +68,7 @@ struct Window
 
 QString bmpsuite()
 {
-    return QStringLiteral(LUCIMAL_SHARED_TESTDATA "/bmpsuite");
+    return QStringLiteral(LUCIMAL_TEST_DATA "/bmpsuite");
 }
 
 // Qt's own decoding, straight from the bytes, with fresh heap memory filled with a given byte
@@ -268,8 +268,9 @@ void PictureLoadingTest::realWorldBitmaps_data()
     QStringList paths;
     while (files.hasNext())
         paths << files.next();
+    // The files are part of the tree: without them this test would prove nothing.
     if (paths.isEmpty())
-        QSKIP("no bmpsuite files");
+        QFAIL(qPrintable(QStringLiteral("no bitmap files in ") + bmpsuite()));
     paths.sort();
     for (const QString &path : paths)
         QTest::newRow(qPrintable(QDir(bmpsuite()).relativeFilePath(path))) << path;

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Checks that includes go only downward through the layers, and prints every one that does not:
+#   resources/artwork   nothing of ours but itself
+#   toolkit             itself and the artwork
+#   the six windows     the toolkit and the artwork; a window's source file may include any
+#                       window, a window's header only its own folder
+#   shell/main.cpp      anything
+# Our own headers are named from the top of the tree ("toolkit/Form.h"), so that the folder
+# of each include tells its layer.
+#   tests/layers/check_includes.sh [TOP]     (default: the tree this script is in)
+set -euo pipefail
+top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+cd "$top"
+
+windows=(shell display lesson cycle statement printing)
+
+# The folders a file may include from, one per line.
+allowed_folders() {
+    local file=$1 folder=${1%%/*}
+    case $file in
+    shell/main.cpp) printf '%s\n' resources/artwork toolkit "${windows[@]}" ;;
+    resources/artwork/*) echo resources/artwork ;;
+    resources/tools/*) echo resources/artwork ;;
+    toolkit/*) printf '%s\n' toolkit resources/artwork ;;
+    *.h) printf '%s\n' "$folder" toolkit resources/artwork ;;
+    *) printf '%s\n' toolkit resources/artwork "${windows[@]}" ;;
+    esac
+}
+
+# The layer folder an included name belongs to, or nothing for a name of no layer.
+included_folder() {
+    case $1 in
+    resources/artwork/*) echo resources/artwork ;;
+    */*) echo "${1%%/*}" ;;
+    esac
+}
+
+faults=0
+while IFS= read -r file; do
+    mapfile -t allowed < <(allowed_folders "$file")
+    while IFS=: read -r line name; do
+        # Qt's generated meta-object code, included by a source file of its own folder.
+        [[ $name == *.moc || $name == moc_*.cpp ]] && continue
+        folder=$(included_folder "$name")
+        if [ -z "$folder" ]; then
+            echo "$file:$line: \"$name\" is not named from the top of the tree"
+            faults=$((faults + 1))
+            continue
+        fi
+        ok=0
+        for a in "${allowed[@]}"; do
+            [ "$a" = "$folder" ] && ok=1
+        done
+        if ((!ok)); then
+            if [[ $file == *.h && " ${windows[*]} " == *" $folder "* ]]; then
+                echo "$file:$line: a window's header includes another window's \"$name\""
+            else
+                echo "$file:$line: \"$name\" is above the layer of $file"
+            fi
+            faults=$((faults + 1))
+        fi
+    done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
+        sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1:\2/')
+done < <(find resources/artwork resources/tools toolkit "${windows[@]}" -type f \
+    \( -name '*.h' -o -name '*.cpp' \) | sort)
+
+if ((faults)); then
+    echo "check_includes: $faults include(s) against the layers"
+    exit 1
+fi
+echo "check_includes: every include goes downward"
