@@ -285,10 +285,10 @@ void Image::loadFromFile(const QString &fileName)
     };
     RegularFile file(fileName);
     QByteArray bytes;
-    const qint64 first = file.size() <= readWhole ? file.size() : bitmapHeadersSize;
-    if (!file.readUpTo(bytes, first))
+    const bool whole = file.size() <= readWhole;
+    if (!file.readUpTo(bytes, whole ? file.size() : bitmapHeadersSize))
         throw cannotOpen();
-    if (bytes.startsWith("BM") && !file.readUpTo(bytes, bitmapBytesNeeded(bytes)))
+    if (!whole && bytes.startsWith("BM") && !file.readUpTo(bytes, bitmapBytesNeeded(bytes)))
         throw cannotOpen();
     setPicture(decodeRecent(bytes));
 }
