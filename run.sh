@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Lucimal in its data folder.
+# Installs what building and running Lucimal needs, builds the program alone, and starts it
+# in its data folder.
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
-install_missing_packages
-configure_and_build
+install_missing_packages build-deps.txt
+configure_and_build lucimal
+echo "Starting $build/lucimal in $build/data"
 cd "$build/data"
 exec "$build/lucimal"

@@ -10,7 +10,7 @@ if [ "${1:-}" = --sanitize ]; then
     shift
 fi
 source "$(dirname "$0")/scripts/setup.sh"
-install_missing_packages
+install_missing_packages build-deps.txt test-deps.txt fuzz-deps.txt
 if ((sanitize)); then
     use_sanitizer_build
 else

@@ -1,6 +1,9 @@
 #include "display/SegmentDisplay.h"
 
 #include "display/U_simul.h"
+#include "resources/artwork/Artwork.h"
+
+#include <QStringList>
 
 std::array<bool, 8> allume{};
 
@@ -22,9 +25,40 @@ template <class OnSegment> void decide(std::int16_t value, OnSegment onSegment)
     onSegment(0, remainder >= 1);
 }
 
+// The point, the three horizontal bars (top, bottom, middle) and the four vertical ones.
+art::Segment segmentShape(int segment)
+{
+    switch (segment) {
+    case 7:
+        return art::Segment::Point;
+    case 0:
+    case 3:
+    case 6:
+        return art::Segment::Horizontal;
+    default:
+        return art::Segment::Vertical;
+    }
+}
+
+// What a screen reader says of the display: each picture's state, and the lit segments.
+void describe(int segment, bool lit)
+{
+    F_simul->segmentImage(segment)->setAccessibleDescription(lit ? QStringLiteral("allumé")
+                                                                 : QStringLiteral("éteint"));
+    QStringList litNames;
+    for (int i = 0; i <= 7; ++i) {
+        if (F_simul->segmentImage(i)->accessibleDescription() == QStringLiteral("allumé"))
+            litNames << segmentName(i);
+    }
+    F_simul->setAccessibleDescription(litNames.isEmpty() ? QStringLiteral("Aucun segment allumé")
+                                                         : QStringLiteral("Segments allumés : ") +
+                                                               litNames.join(u", "));
+}
+
 void load(int segment, bool lit)
 {
     F_simul->segmentImage(segment)->loadFromFile(QString::fromLatin1(pictureFile(segment, lit)));
+    describe(segment, lit);
 }
 
 } // namespace
@@ -41,16 +75,21 @@ bool isLit(std::int16_t value, int segment)
 
 const char *pictureFile(int segment, bool lit)
 {
-    switch (segment) {
-    case 7:
-        return lit ? "vir1.BMP" : "vir0.BMP";
-    case 0:
-    case 3:
-    case 6:
-        return lit ? "1.BMP" : "0.BMP";
-    default:
-        return lit ? "1v.BMP" : "0v.BMP";
-    }
+    return art::segmentFileName(segmentShape(segment), lit);
+}
+
+QString segmentName(int segment)
+{
+    static const char *const names[] = {
+        "barre du haut",         "barre en haut à droite", "barre en bas à droite", "barre du bas",
+        "barre en bas à gauche", "barre en haut à gauche", "barre du milieu",       "point décimal",
+    };
+    return QString::fromUtf8(names[segment]);
+}
+
+QString segmentControlName(int segment)
+{
+    return QString::number(segment) + QStringLiteral(" : ") + segmentName(segment);
 }
 
 void fullUpdate(std::int16_t value)

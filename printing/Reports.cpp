@@ -1,6 +1,6 @@
 #include "printing/Reports.h"
 
-#include "cycle/U_prog.h"
+#include "cycle/StepEntries.h"
 #include "printing/U_imp.h"
 #include "toolkit/Printer.h"
 
@@ -13,28 +13,19 @@ namespace {
 // The error style: underline alone, without the normal style's bold.
 constexpr tk::FontStyles styleerreur = tk::Underline;
 
-// The cycle as the programmer's fields hold it at the moment of printing.
 int valeur(int k)
 {
-    const std::array<tk::SpinEdit *, 10> champs{
-        F_Prog->SpinEdit1, F_Prog->SpinEdit2, F_Prog->SpinEdit3, F_Prog->SpinEdit4,
-        F_Prog->SpinEdit5, F_Prog->SpinEdit6, F_Prog->SpinEdit7, F_Prog->SpinEdit8,
-        F_Prog->SpinEdit9, F_Prog->SpinEdit10};
-    return champs.at(k - 1)->value();
+    return cycle::stepEntries(k).value;
 }
 
 int tempo(int k)
 {
-    const std::array<tk::SpinEdit *, 10> champs{
-        F_Prog->SpinEdit21, F_Prog->SpinEdit22, F_Prog->SpinEdit23, F_Prog->SpinEdit24,
-        F_Prog->SpinEdit25, F_Prog->SpinEdit26, F_Prog->SpinEdit27, F_Prog->SpinEdit28,
-        F_Prog->SpinEdit29, F_Prog->SpinEdit30};
-    return champs.at(k - 1)->value();
+    return cycle::stepEntries(k).delay;
 }
 
 int nombreEtapes()
 {
-    return F_Prog->SpinEdit11->value();
+    return cycle::numberOfSteps();
 }
 
 // A line at (x, y) of the grid, in the style in force.

@@ -7,26 +7,86 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${LUCIMAL_BUILD_DIR:-$top/build}"
 
+# install_missing_packages [LIST...]: installs the packages named in the given lists of
+# packaging/ (build-deps.txt, test-deps.txt, fuzz-deps.txt; all three when none is given)
+# that are not installed yet.
 install_missing_packages() {
-    local wanted missing=() p
-    mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$top/packaging/build-deps.txt")
+    local wanted=() missing=() p list lists=("$@")
+    ((${#lists[@]})) || lists=(build-deps.txt test-deps.txt fuzz-deps.txt)
+    for list in "${lists[@]}"; do
+        mapfile -t -O "${#wanted[@]}" wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$top/packaging/$list")
+    done
     for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     ((${#missing[@]})) || return 0
     local sudo=()
-    [ "$(id -u)" = 0 ] || sudo=(sudo)
+    if [ "$(id -u)" != 0 ]; then
+        command -v sudo >/dev/null || _cannot_install "${missing[@]}"
+        sudo=(sudo)
+    fi
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -q
-    # Installing cups would otherwise try to start the system scheduler; tests run their own.
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q || _cannot_install "${missing[@]}"
+    _hold_services "${sudo[@]}"
+    local status=0
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+        --no-install-recommends "${missing[@]}" || status=$?
+    _release_services "${sudo[@]}"
+    ((status == 0)) || _cannot_install "${missing[@]}"
 }
 
+_cannot_install() {
+    {
+        echo "Lucimal needs Debian packages that are not installed: $*"
+        echo "Installing them needs an administrator, who can run:"
+        echo "    apt-get install --no-install-recommends $*"
+    } >&2
+    exit 1
+}
+
+# The tests start a print server of their own: installing cups must neither start the
+# machine's scheduler nor enable it for the next boot. policy-rc.d is how Debian's
+# maintainer scripts ask whether they may start a service (both invoke-rc.d and
+# deb-systemd-invoke read it); one already there is left alone.
+_print_server_units=(cups.service cups.socket cups.path)
+_held_policy=""
+_hold_services() {
+    _print_server_new=0
+    dpkg-query -W -f='${Status}' cups-daemon 2>/dev/null | grep -q 'install ok installed' ||
+        _print_server_new=1
+    [ -e /usr/sbin/policy-rc.d ] && return 0
+    _held_policy=/usr/sbin/policy-rc.d
+    printf '#!/bin/sh\n# Written by Lucimal'"'"'s set-up while it installs packages.\nexit 101\n' |
+        "$@" tee "$_held_policy" >/dev/null
+    "$@" chmod 0755 "$_held_policy"
+}
+
+_release_services() {
+    [ -n "$_held_policy" ] && "$@" rm -f "$_held_policy"
+    _held_policy=""
+    ((_print_server_new)) || return 0
+    dpkg-query -W -f='${Status}' cups-daemon 2>/dev/null | grep -q 'install ok installed' || return 0
+    # Installed just now for the tests: off for the next boot as well.
+    if command -v systemctl >/dev/null; then
+        "$@" systemctl disable "${_print_server_units[@]}" >/dev/null 2>&1 || true
+    fi
+    "$@" update-rc.d cups disable >/dev/null 2>&1 || true
+    echo "cups was installed for the tests only: the machine's print server stays off" \
+        "(an administrator turns it on with: systemctl enable --now cups)"
+}
+
+# configure_and_build [TARGET...]: configures build/ once, then builds the targets given, or
+# everything.
 configure_and_build() {
     if [ ! -f "$build/CMakeCache.txt" ]; then
-        cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+        cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    cmake --build "$build"
+    # An up-to-date build says nothing, so a second run shows only what it starts.
+    if (($#)); then
+        cmake --build "$build" --target "$@"
+    else
+        cmake --build "$build"
+    fi | { grep -v '^ninja: no work to do\.$' || true; }
 }
 
 # The sanitizer build: same sources and tests, built with AddressSanitizer, LeakSanitizer and

@@ -27,7 +27,7 @@ void Application::prepare()
     if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
-    QGuiApplication::setDesktopFileName(QStringLiteral("fr.quorvin.Lucimal"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.quorvin.lucimal"));
 }
 
 void Application::setTitle(const QString &title)

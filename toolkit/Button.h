@@ -21,7 +21,7 @@ enum class ButtonKind
 {
     Custom, // nothing
     Close,  // closes its window
-    Help,   // nothing: the program gives every help button a handler
+    Help,   // nothing of its own: its click handler says what help it gives
     Ok,     // ends its dialog with the OK result
 };
 
@@ -51,6 +51,7 @@ public:
 
 protected:
     ButtonWidget *buttonWidget() const;
+    QString shownName() const override;
 
 private:
     friend class ButtonWidget;

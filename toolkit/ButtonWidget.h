@@ -16,7 +16,6 @@ public:
     GlyphSide side = GlyphSide::Left;
     int margin = -1;
     int spacing = 4;
-    bool isDefault = false;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

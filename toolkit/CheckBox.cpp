@@ -13,7 +13,7 @@ namespace {
 class CheckBoxWidget : public QCheckBox
 {
 public:
-    explicit CheckBoxWidget(const QString &caption) : QCheckBox(caption) {}
+    CheckBoxWidget() = default;
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
@@ -26,27 +26,29 @@ QCheckBox *box(QWidget *widget)
 
 } // namespace
 
-CheckBox::CheckBox(Container &parent, const QString &caption)
-    : Control(parent, new CheckBoxWidget(caption))
+CheckBox::CheckBox(Container &parent, const QString &caption) : Control(parent, new CheckBoxWidget)
 {
-    box(widget())->setTristate(false);
-    QObject::connect(box(widget()), &QCheckBox::clicked, widget(),
+    // Captioned once the control owns the widget: Qt describes a widget to the screen reader
+    // from its first caption on, and that description must be the toolkit's.
+    box(qtWidget())->setText(caption);
+    box(qtWidget())->setTristate(false);
+    QObject::connect(box(qtWidget()), &QCheckBox::clicked, qtWidget(),
                      [this] { Application::instance().dispatch(onClick); });
 }
 
 bool CheckBox::isChecked() const
 {
-    return box(widget())->isChecked();
+    return box(qtWidget())->isChecked();
 }
 
 void CheckBox::setChecked(bool checked)
 {
-    box(widget())->setChecked(checked);
+    box(qtWidget())->setChecked(checked);
 }
 
 QString CheckBox::caption() const
 {
-    return box(widget())->text();
+    return box(qtWidget())->text();
 }
 
 } // namespace tk

@@ -1,5 +1,7 @@
 #include "toolkit/Control.h"
 
+#include "toolkit/Accessibility.h"
+
 #include <QEvent>
 #include <QPalette>
 #include <QVariant>
@@ -119,10 +121,57 @@ void Container::destroyControls()
         owned_.pop_back();
 }
 
-Control::Control(Container &parent, QWidget *widget) : widget_(widget), parentWidget_(parent.host())
+void Container::realiseControls()
 {
+    if (realised_)
+        return;
+    realised_ = true;
+    // A control's realisation may add controls; those are realised as they are made.
+    for (std::size_t k = 0; k < owned_.size(); ++k)
+        owned_[k]->realise();
+}
+
+Control::Control(Container &parent, QWidget *widget)
+    : widget_(widget), parentWidget_(parent.parentForControls()), container_(parent)
+{
+    accessibility::install();
+    widget_->setProperty("tk.control", QVariant::fromValue<void *>(this));
+    accessibility::adopt(widget_);
     widget_->setParent(parentWidget_);
-    widget_->show();
+    if (parent.controlsRealised())
+        realise();
+}
+
+QWidget *Control::widget() const
+{
+    // Realising changes nothing that can be read back, only what Qt has worked out.
+    const_cast<Control *>(this)->realise();
+    return widget_;
+}
+
+void Control::realise()
+{
+    if (realised_)
+        return;
+    realised_ = true;
+    if (font_)
+        widget_->setFont(*font_);
+    // Shown after its bounds are set: a widget shown before it has a size sizes itself to its
+    // contents, which measures them.
+    widget_->setVisible(visible_);
+    for (std::size_t k = 0; k < waiting_.size(); ++k)
+        waiting_[k]();
+    waiting_.clear();
+    if (auto *container = dynamic_cast<Container *>(this))
+        container->realiseControls();
+}
+
+void Control::whenRealised(std::function<void()> step)
+{
+    if (realised_)
+        step();
+    else
+        waiting_.push_back(std::move(step));
 }
 
 Control::~Control()
@@ -150,12 +199,14 @@ QRect Control::bounds() const
 
 void Control::setVisible(bool visible)
 {
-    widget_->setVisible(visible);
+    visible_ = visible;
+    if (realised_)
+        widget_->setVisible(visible);
 }
 
 bool Control::isVisible() const
 {
-    return !widget_->isHidden();
+    return visible_;
 }
 
 void Control::setEnabled(bool enabled)
@@ -170,18 +221,23 @@ bool Control::isEnabled() const
 
 void Control::setFont(const QFont &font)
 {
-    widget_->setFont(font);
+    font_ = font;
+    if (realised_)
+        widget_->setFont(font);
 }
 
 QFont Control::font() const
 {
-    return widget_->font();
+    if (realised_)
+        return widget_->font();
+    const QFont inherited = container_.inheritedFont();
+    return font_ ? font_->resolve(inherited) : inherited;
 }
 
 void Control::setColor(const QColor &background)
 {
-    // A running cycle gives its fields their colour again at every step: the same colour is no
-    // change, and changing a palette costs a good part of a step.
+    // The colour the control already has is no change: a new palette would have it laid out
+    // and drawn again for nothing.
     QPalette palette = widget_->palette();
     if (widget_->autoFillBackground() && palette.color(QPalette::Window) == background &&
         palette.color(QPalette::Base) == background &&
@@ -211,6 +267,36 @@ void Control::setTextColor(const QColor &text)
 void Control::setHint(const QString &hint)
 {
     widget_->setToolTip(hint);
+}
+
+void Control::setAccessibleName(const QString &name)
+{
+    if (namedApart_ && accessibleName_ == name)
+        return;
+    accessibleName_ = name;
+    namedApart_ = true;
+    // Qt's own interfaces (text boxes, radio buttons) read the name from the widget, which
+    // tells the screen reader of the change.
+    widget_->setAccessibleName(name);
+}
+
+QString Control::accessibleName() const
+{
+    return namedApart_ ? accessibleName_ : shownName();
+}
+
+void Control::setAccessibleDescription(const QString &description)
+{
+    if (accessibleDescription_ == description)
+        return;
+    accessibleDescription_ = description;
+    widget_->setAccessibleDescription(description);
+}
+
+void Control::shownNameChanged()
+{
+    if (!namedApart_)
+        accessibility::nameChanged(widget_);
 }
 
 } // namespace tk

@@ -1,17 +1,31 @@
 #include "toolkit/Font.h"
 
+#include <array>
+
 namespace tk {
 
 namespace {
 
+struct Substitute
+{
+    const char *designed;
+    const char *installed;
+};
+
 // Liberation fonts share Arial's and Times New Roman's metrics, so captions fit their boxes.
+constexpr std::array<Substitute, 4> substitutes{{
+    {"Arial", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"System", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+}};
+
 QString installedFamily(const QString &family)
 {
-    if (family == QLatin1String("Arial") || family == QLatin1String("MS Sans Serif") ||
-        family == QLatin1String("System"))
-        return QStringLiteral("Liberation Sans");
-    if (family == QLatin1String("Times New Roman"))
-        return QStringLiteral("Liberation Serif");
+    for (const Substitute &substitute : substitutes) {
+        if (family == QLatin1String(substitute.designed))
+            return QString::fromLatin1(substitute.installed);
+    }
     return family;
 }
 
@@ -52,11 +66,9 @@ void applyStyles(QFont &font, FontStyles styles)
 
 void installFontSubstitutes()
 {
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("System"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                              QStringLiteral("Liberation Serif"));
+    for (const Substitute &substitute : substitutes)
+        QFont::insertSubstitution(QString::fromLatin1(substitute.designed),
+                                  QString::fromLatin1(substitute.installed));
 }
 
 } // namespace tk

@@ -1,5 +1,6 @@
 #include "toolkit/Form.h"
 
+#include "toolkit/Accessibility.h"
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/Control.h"
@@ -95,6 +96,9 @@ Form::Form(const QString &caption)
     : widget_(new FormWidget(this)), caption_(caption),
       frame_(wm::drawsFrames() ? frameGuess : QMargins())
 {
+    accessibility::install();
+    widget_->setProperty("tk.form", QVariant::fromValue<void *>(this));
+    accessibility::adopt(widget_);
     static const bool watching = [] {
         wm::watchFrames([](QWidget *window) {
             if (Form *form = Form::of(window))
@@ -105,7 +109,6 @@ Form::Form(const QString &caption)
     Q_UNUSED(watching);
     widget_->setWindowTitle(caption);
     widget_->setAttribute(Qt::WA_DeleteOnClose, false);
-    widget_->setProperty("tk.form", QVariant::fromValue<void *>(this));
     setBorder(BorderStyle::Sizeable);
 }
 
@@ -117,11 +120,6 @@ Form::~Form()
     application.leaveModal(this);
     destroyControls();
     delete widget_;
-}
-
-QWidget *Form::host() const
-{
-    return widget_;
 }
 
 QWidget *Form::widget() const
@@ -159,9 +157,7 @@ void Form::setBorder(BorderStyle border)
         break;
     }
     widget_->setWindowFlags(flags);
-    kind_ = border == BorderStyle::Dialog     ? Kind::Dialog
-            : border == BorderStyle::ToolLike ? Kind::CloseBoxOnly
-                                              : Kind::Normal;
+    border_ = border;
     fixedSize_ = border != BorderStyle::Sizeable;
     setClientSize(widget_->width(), widget_->height());
 }
@@ -214,7 +210,19 @@ void Form::setIcon(const QPixmap &icon)
 
 void Form::setInitialFocus(Control *control)
 {
-    control->widget()->setFocus(Qt::OtherFocusReason);
+    initialFocus_ = control;
+    if (controlsRealised())
+        control->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void Form::realise()
+{
+    if (controlsRealised())
+        return;
+    realiseControls();
+    // Focus goes to a widget that is shown in its window.
+    if (initialFocus_)
+        initialFocus_->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::setTabOrder(std::initializer_list<Control *> controls)
@@ -222,9 +230,34 @@ void Form::setTabOrder(std::initializer_list<Control *> controls)
     const Control *previous = nullptr;
     for (const Control *control : controls) {
         if (previous)
-            QWidget::setTabOrder(previous->widget(), control->widget());
+            QWidget::setTabOrder(previous->qtWidget(), control->qtWidget());
         previous = control;
     }
+}
+
+void Form::setAccessibleDescription(const QString &description)
+{
+    if (accessibleDescription_ == description)
+        return;
+    accessibleDescription_ = description;
+    accessibility::descriptionChanged(widget_);
+}
+
+void Form::announce(const QString &text)
+{
+    QWidget *focused = widget_->focusWidget();
+    QPointer<QWidget> before = announcedTo_;
+    announcement_ = text;
+    announcedTo_ = focused;
+    if (before && before != focused)
+        accessibility::descriptionChanged(before);
+    if (focused)
+        accessibility::descriptionChanged(focused);
+}
+
+QString Form::announcementFor(const QWidget *control) const
+{
+    return control && control == announcedTo_ ? announcement_ : QString();
 }
 
 Form *Form::of(const QWidget *widget)
@@ -292,7 +325,8 @@ void Form::fitToFrame()
 void Form::tellWindowManager()
 {
     // Qt's own hints still offer resizing; a window with a close box only offers nothing else.
-    if (kind_ != Kind::Normal && QGuiApplication::platformName() == QLatin1String("xcb"))
+    const bool closeBoxOnly = border_ == BorderStyle::ToolLike || border_ == BorderStyle::Dialog;
+    if (closeBoxOnly && QGuiApplication::platformName() == QLatin1String("xcb"))
         wm::offerCloseBoxOnly(widget_);
 }
 
@@ -347,6 +381,7 @@ bool Form::isVisible() const
 void Form::show()
 {
     if (!widget_->isVisible()) {
+        realise();
         placeBeforeShowing();
         // The handler runs while the window is being shown; its error does not stop the showing.
         Application::instance().dispatch(onShow);
@@ -361,6 +396,7 @@ void Form::show()
 // corrected for the real frame once the window is shown un-maximised.
 void Form::showMaximized()
 {
+    realise();
     if (!widget_->isVisible()) {
         placeBeforeShowing();
         Application::instance().dispatch(onShow);

@@ -38,12 +38,13 @@ public:
     explicit Form(const QString &caption);
     ~Form() override;
 
-    QWidget *host() const override;
-    QWidget *widget() const;
+    QWidget *widget() const override;
+    QFont inheritedFont() const override { return font(); }
 
     void setCaption(const QString &caption);
     QString caption() const;
     void setBorder(BorderStyle border);
+    BorderStyle border() const { return border_; }
     void setClientSize(int width, int height);
     // Designed outer size, frame included; the client area is what the frame leaves.
     void setOuterSize(int width, int height);
@@ -59,6 +60,9 @@ public:
     Button *defaultButton() const { return defaultButton_; }
     // The control focused when the window first opens.
     void setInitialFocus(Control *control);
+
+    // Realises the window's controls (see Control); showing the window does it first.
+    void realise();
     void setTabOrder(std::initializer_list<Control *> controls);
 
     void show();
@@ -70,6 +74,15 @@ public:
 
     // The form whose window holds this widget, if any.
     static Form *of(const QWidget *widget);
+
+    // What a screen reader says of the window beside its caption (what it shows as a whole).
+    void setAccessibleDescription(const QString &description);
+    QString accessibleDescription() const { return accessibleDescription_; }
+    // Has a screen reader say the text now: it is added to the description of the control
+    // that holds the window's focus, whose change the screen reader speaks. It stays there
+    // until the next announcement.
+    void announce(const QString &text);
+    QString announcementFor(const QWidget *control) const;
 
     // Where a centred window goes: half the free screen each way, truncated, never negative.
     static QPoint centredPosition(QSize screen, QSize outer);
@@ -89,12 +102,6 @@ public:
 
 private:
     friend class FormWidget;
-    enum class Kind
-    {
-        Normal,
-        CloseBoxOnly,
-        Dialog,
-    };
     void placeBeforeShowing();
     void place(const QMargins &frame);
     void fitToFrame();
@@ -107,7 +114,10 @@ private:
 
     FormWidget *widget_;
     QString caption_;
-    Kind kind_ = Kind::Normal;
+    BorderStyle border_ = BorderStyle::Sizeable;
+    QString accessibleDescription_;
+    QString announcement_;
+    QPointer<QWidget> announcedTo_;
     QSize designedOuter_;
     // Where the frame's top left corner goes when the window is next shown.
     QPoint outerPosition_;
@@ -119,6 +129,7 @@ private:
     bool fixedSize_ = false;
     bool fitPending_ = false;
     Button *defaultButton_ = nullptr;
+    Control *initialFocus_ = nullptr;
     QEventLoop *modalLoop_ = nullptr;
     ModalResult modalResult_ = None;
 };

@@ -10,9 +10,18 @@ class GroupBox : public Control, public Container
 public:
     GroupBox(Container &parent, const QString &caption);
     ~GroupBox() override;
-    QWidget *host() const override { return widget(); }
+    // The same widget as a control and as the container of its own controls.
+    QWidget *widget() const override { return Control::widget(); }
+    QWidget *parentForControls() const override { return qtWidget(); }
+    QFont inheritedFont() const override { return font(); }
 
     QString caption() const;
+
+protected:
+    QString shownName() const override { return caption(); }
+
+private:
+    QString caption_;
 };
 
 } // namespace tk

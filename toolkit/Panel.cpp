@@ -48,13 +48,14 @@ Panel::~Panel()
 
 PanelWidget *Panel::panel() const
 {
-    return static_cast<PanelWidget *>(widget());
+    return static_cast<PanelWidget *>(qtWidget());
 }
 
 void Panel::setCaption(const QString &caption)
 {
     panel()->caption = caption;
     panel()->update();
+    shownNameChanged();
 }
 
 QString Panel::caption() const

@@ -15,13 +15,19 @@ class Panel : public Control, public Container
 public:
     explicit Panel(Container &parent, const QString &caption = QString());
     ~Panel() override;
-    QWidget *host() const override { return widget(); }
+    // The same widget as a control and as the container of its own controls.
+    QWidget *widget() const override { return Control::widget(); }
+    QWidget *parentForControls() const override { return qtWidget(); }
+    QFont inheritedFont() const override { return font(); }
 
     void setCaption(const QString &caption);
     QString caption() const;
     void setAlignment(Qt::Alignment alignment);
     // Outer and inner bevels; std::nullopt draws none.
     void setBevels(std::optional<BevelStyle> outer, std::optional<BevelStyle> inner);
+
+protected:
+    QString shownName() const override { return caption().trimmed(); }
 
 private:
     PanelWidget *panel() const;

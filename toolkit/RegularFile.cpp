@@ -31,8 +31,8 @@ private:
 
 } // namespace
 
-// A picture is read at every step of a running cycle: a look at the name, one opening, the
-// reading to the end and the closing are all the calls made.
+// A look at the name, one opening, the reading to the end and the closing are all the calls
+// made: a file may be read again many times a second.
 std::optional<QByteArray> readRegularFile(const QString &fileName)
 {
     const QByteArray path = QFile::encodeName(fileName);

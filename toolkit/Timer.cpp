@@ -7,7 +7,7 @@ namespace tk {
 
 Timer::Timer()
 {
-    // Coarse timers may fire a few milliseconds early; a step must last its whole delay.
+    // Coarse timers may fire a few milliseconds early; a tick never comes before its interval.
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (enabled_)

@@ -30,10 +30,14 @@ bool saveSegments(const QDir &folder)
     return saved;
 }
 
+// Every size the desktop's icon theme looks for; at 32 x 32 it is the window's own icon.
 bool saveIcons(const QDir &folder)
 {
-    bool saved = save(art::programIcon(), folder, "lucimal.png", "PNG");
-    saved &= save(art::programIconAtSize(256), folder, "lucimal-256.png", "PNG");
+    bool saved = true;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QImage icon = size == 32 ? art::programIcon() : art::programIconAtSize(size);
+        saved &= save(icon, folder, QStringLiteral("lucimal-%1.png").arg(size), "PNG");
+    }
     return saved;
 }
 

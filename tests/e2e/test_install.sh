@@ -14,7 +14,7 @@ fail() {
 }
 
 for cmd in desktop-file-validate appstreamcli identify; do
-    command -v "$cmd" >/dev/null || fail "$cmd is missing (install the packages of packaging/build-deps.txt)"
+    command -v "$cmd" >/dev/null || fail "$cmd is missing (install the packages of packaging/test-deps.txt)"
 done
 [[ -x $build_dir/lucimal ]] || fail "$build_dir/lucimal not built"
 
@@ -42,27 +42,38 @@ timeout 120 cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log"
     fail "cmake --install failed"
 }
 
+sizes=(16 22 24 32 48 64 128 256)
+statements=(TRAV11.TXT TRAV12.TXT TRAV13.TXT TRAV1.TXT)
 expected="$work/expected.txt"
 {
     printf 'bin/%s\n' lucimal lucimal-launcher
-    printf 'share/lucimal/%s\n' 0.BMP 1.BMP 0v.BMP 1v.BMP vir0.BMP vir1.BMP \
-        TRAV11.TXT TRAV12.TXT TRAV13.TXT TRAV1.TXT
-    printf 'share/icons/hicolor/%s/apps/fr.quorvin.Lucimal.png\n' 32x32 256x256
-    echo share/applications/fr.quorvin.Lucimal.desktop
-    echo share/metainfo/fr.quorvin.Lucimal.metainfo.xml
+    printf 'share/lucimal/%s\n' 0.BMP 1.BMP 0v.BMP 1v.BMP vir0.BMP vir1.BMP
+    printf 'etc/lucimal/%s\n' "${statements[@]}"
+    for size in "${sizes[@]}"; do
+        echo "share/icons/hicolor/${size}x${size}/apps/fr.quorvin.lucimal.png"
+    done
+    echo share/applications/fr.quorvin.lucimal.desktop
+    echo share/metainfo/fr.quorvin.lucimal.metainfo.xml
+    printf 'share/man/%s/%s\n' man1 lucimal.1 man1 lucimal-launcher.1 fr/man1 lucimal.1 fr/man1 lucimal-launcher.1
 } | sort >"$expected"
 (cd "$prefix" && find . -type f -printf '%P\n' | sort) >"$work/installed.txt"
 diff -u "$expected" "$work/installed.txt" >&2 || fail "the install does not hold exactly the expected files"
 [[ -x $prefix/bin/lucimal-launcher ]] || fail "the launcher is not executable"
+# The statements live with the settings; the data folder the program runs in links to them.
+for name in "${statements[@]}"; do
+    [[ $(readlink "$prefix/share/lucimal/$name") == "$prefix/etc/lucimal/$name" ]] ||
+        fail "share/lucimal/$name does not link to etc/lucimal/$name"
+    cmp -s "$build_dir/data/$name" "$prefix/share/lucimal/$name" || fail "share/lucimal/$name differs from the build's"
+done
 
-for size in 32 256; do
-    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/fr.quorvin.Lucimal.png"
+for size in "${sizes[@]}"; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/fr.quorvin.lucimal.png"
     [[ $(identify -format '%w %h' "$icon") == "$size $size" ]] ||
         fail "the ${size}x${size} icon is $(identify -format '%wx%h' "$icon")"
 done
 
 # --- validators --------------------------------------------------------------
-entry="$prefix/share/applications/fr.quorvin.Lucimal.desktop"
+entry="$prefix/share/applications/fr.quorvin.lucimal.desktop"
 desktop-file-validate "$entry" >"$work/desktop.log" 2>&1
 status=$?
 cat "$work/desktop.log"
@@ -71,9 +82,9 @@ if ((status != 0)) || grep -qE ': (error|warning):' "$work/desktop.log"; then
     fail "desktop-file-validate rejects the desktop entry"
 fi
 
-# --strict fails on anything but pedantic remarks; validate-tree also checks
+# --strict fails on any remark, --pedantic shows every remark; validate-tree also checks
 # that the metainfo's launchable names an installed desktop entry.
-appstreamcli validate --no-net --strict "$prefix/share/metainfo/fr.quorvin.Lucimal.metainfo.xml" ||
+appstreamcli validate --no-net --pedantic --strict "$prefix/share/metainfo/fr.quorvin.lucimal.metainfo.xml" ||
     fail "appstreamcli rejects the metainfo"
 appstreamcli validate-tree --no-net --strict "$prefix" || fail "appstreamcli rejects the installed tree"
 

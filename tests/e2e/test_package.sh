@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The Debian package for real: cpack builds it, dpkg installs it, the program
-# started by the desktop entry's command from an unrelated folder runs the
-# installed binary in /usr/share/lucimal and draws the display from the
-# installed pictures, and dpkg removes every file again.
-# Installing touches the machine, so this runs only as root (as in CI).
+# The Debian package for real: dpkg-buildpackage builds it and lintian accepts it
+# (packaging/build-deb.sh), apt installs it, the program started by the desktop
+# entry's command from / with an empty HOME runs the installed binary in
+# /usr/share/lucimal, draws the display from the installed pictures and shows the
+# statement as the teacher changed it in /etc/lucimal, a reinstall keeps that change,
+# and purging leaves nothing behind.
+# Installing touches the machine, so this runs only as root (as in CI). With
+# LUCIMAL_DEB_DIR set to a folder holding a built lucimal_*.deb, that one is tested.
 set -uo pipefail
 
 source_dir=${LUCIMAL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-build_dir=${LUCIMAL_BUILD_DIR:-$source_dir/build}
-export LUCIMAL_BUILD_DIR=$build_dir
 
 if [[ $(id -u) != 0 ]]; then
     echo "skipped: not root"
@@ -20,25 +21,29 @@ fail() {
     exit 1
 }
 
-for cmd in cpack dpkg dpkg-deb dpkg-query; do
-    command -v "$cmd" >/dev/null || fail "$cmd is missing (install the packages of packaging/build-deps.txt)"
+for cmd in apt-get dpkg dpkg-deb dpkg-query; do
+    command -v "$cmd" >/dev/null || fail "$cmd is missing (install the packages of packaging/test-deps.txt)"
 done
-[[ -f $build_dir/CPackConfig.cmake ]] || fail "$build_dir is not configured"
-[[ -x $build_dir/lucimal ]] || fail "$build_dir/lucimal not built"
 
-package_known() { dpkg-query -W lucimal >/dev/null 2>&1; }
+# Other clones on this machine may run this test at the same moment, and there is only one
+# lucimal package to install: take turns, holding a lock on dpkg's own folder (no file made).
+exec 9</var/lib/dpkg
+flock -w 900 9 || fail "another package test held the machine for 15 minutes"
+
+package_known() { dpkg-query -W -f='${db:Status-Status}' lucimal 2>/dev/null | grep -qv '^not-installed$'; }
 
 # Never replace or remove a copy that someone installed on this machine.
-package_known && fail "a lucimal package is already on this machine; remove it first (dpkg -r lucimal)"
+package_known && fail "a lucimal package is already on this machine; remove it first (apt-get purge lucimal)"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lucimal-package.XXXXXX") || fail "no temporary folder"
+chmod 0755 "$work"
 installed=0
 cleanup() {
     local status=$?
     trap - EXIT INT TERM HUP
     if ((installed)) && package_known; then
-        DEBIAN_FRONTEND=noninteractive timeout 120 dpkg -r lucimal >/dev/null 2>&1 ||
-            echo "warning: could not remove the lucimal package" >&2
+        DEBIAN_FRONTEND=noninteractive timeout 120 dpkg --purge lucimal >/dev/null 2>&1 ||
+            echo "warning: could not purge the lucimal package" >&2
     fi
     rm -rf "$work"
     exit "$status"
@@ -48,26 +53,51 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-# --- build -------------------------------------------------------------------
-timeout 300 cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 || {
-    tail -n 30 "$work/cpack.log" >&2
-    fail "cpack could not build the package"
+apt_quiet() {
+    DEBIAN_FRONTEND=noninteractive timeout 300 apt-get -o DPkg::Lock::Timeout=900 -y -q \
+        --no-install-recommends "$@" >"$work/apt.log" 2>&1 || {
+        tail -n 30 "$work/apt.log" >&2
+        fail "apt-get $* failed"
+    }
 }
-debs=("$work"/out/lucimal_*.deb)
+
+# --- build -------------------------------------------------------------------
+debs_dir=${LUCIMAL_DEB_DIR:-}
+if [[ -z $debs_dir ]]; then
+    debs_dir="$work/out"
+    "$source_dir/packaging/build-deb.sh" "$debs_dir" >"$work/build-deb.log" 2>&1 || {
+        tail -n 60 "$work/build-deb.log" >&2
+        fail "the package does not build, or lintian rejects it"
+    }
+fi
+debs=("$debs_dir"/lucimal_*.deb)
 if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then
-    fail "cpack made no single lucimal_*.deb in $work/out"
+    fail "no single lucimal_*.deb in $debs_dir"
 fi
 deb=${debs[0]}
+dbgsym=("$debs_dir"/lucimal-dbgsym_*.deb)
+[[ -f ${dbgsym[0]} ]] || fail "no lucimal-dbgsym package beside $deb"
+# apt reads local packages as user _apt: give it a copy it can open.
+cp "$deb" "$work/" && deb="$work/$(basename "$deb")"
+chmod 0644 "$deb"
 
-# Every file in its standard place, and nothing else.
+sizes=(16 22 24 32 48 64 128 256)
+statements=(TRAV11.TXT TRAV12.TXT TRAV13.TXT TRAV1.TXT)
+pictures=(0.BMP 1.BMP 0v.BMP 1v.BMP vir0.BMP vir1.BMP)
+# Every file and link in its standard place, and nothing else.
 expected="$work/expected.txt"
 {
     printf '/usr/bin/%s\n' lucimal lucimal-launcher
-    printf '/usr/share/lucimal/%s\n' 0.BMP 1.BMP 0v.BMP 1v.BMP vir0.BMP vir1.BMP \
-        TRAV11.TXT TRAV12.TXT TRAV13.TXT TRAV1.TXT
-    printf '/usr/share/icons/hicolor/%s/apps/fr.quorvin.Lucimal.png\n' 32x32 256x256
-    echo /usr/share/applications/fr.quorvin.Lucimal.desktop
-    echo /usr/share/metainfo/fr.quorvin.Lucimal.metainfo.xml
+    printf '/usr/share/lucimal/%s\n' "${pictures[@]}" "${statements[@]}"
+    printf '/etc/lucimal/%s\n' "${statements[@]}"
+    for size in "${sizes[@]}"; do
+        echo "/usr/share/icons/hicolor/${size}x${size}/apps/fr.quorvin.lucimal.png"
+    done
+    echo /usr/share/applications/fr.quorvin.lucimal.desktop
+    echo /usr/share/metainfo/fr.quorvin.lucimal.metainfo.xml
+    printf '/usr/share/man/%s/lucimal-launcher.1.gz\n' man1 fr/man1
+    printf '/usr/share/man/%s/lucimal.1.gz\n' man1 fr/man1
+    printf '/usr/share/doc/lucimal/%s\n' changelog.gz copyright
 } | sort >"$expected"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | sort >"$work/contents.txt"
 diff -u "$expected" "$work/contents.txt" >&2 || fail "the package does not hold exactly the expected files"
@@ -78,117 +108,169 @@ depends=$(field Depends)
 for wanted in libqt6widgets6 libqt6core6 libc6 fonts-liberation qt6-translations-l10n; do
     [[ $depends == *"$wanted"* ]] || fail "Depends lacks $wanted: $depends"
 done
-[[ $(field Maintainer) == Quorvin ]] || fail "maintainer is '$(field Maintainer)'"
+[[ $(field Maintainer) == "Quorvin <paquets@quorvin.fr>" ]] || fail "maintainer is '$(field Maintainer)'"
 [[ $(field Package) == lucimal ]] || fail "package name is '$(field Package)'"
+dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null | sort >"$work/conffiles.txt"
+printf '/etc/lucimal/%s\n' "${statements[@]}" | sort | diff -u - "$work/conffiles.txt" >&2 ||
+    fail "the statements are not the package's conffiles"
 
 # --- install -----------------------------------------------------------------
 installed=1
-DEBIAN_FRONTEND=noninteractive timeout 120 dpkg -i "$deb" >"$work/dpkg-i.log" 2>&1 || {
-    cat "$work/dpkg-i.log" >&2
-    fail "dpkg -i failed"
-}
+apt_quiet install "$deb"
 [[ $(dpkg-query -W -f='${db:Status-Abbrev}' lucimal) == "ii " ]] || fail "the package is not fully installed"
 while read -r path; do
-    [[ -f $path ]] || fail "$path is missing after dpkg -i"
+    [[ -e $path ]] || fail "$path is missing after the install"
 done <"$expected"
-# The files the program reads are the build's own, byte for byte.
-for name in 0.BMP 1.BMP 0v.BMP 1v.BMP vir0.BMP vir1.BMP TRAV11.TXT TRAV12.TXT TRAV13.TXT TRAV1.TXT; do
-    cmp -s "$build_dir/data/$name" "/usr/share/lucimal/$name" || fail "/usr/share/lucimal/$name differs from the build's"
+for name in "${statements[@]}"; do
+    [[ $(readlink "/usr/share/lucimal/$name") == "/etc/lucimal/$name" ]] ||
+        fail "/usr/share/lucimal/$name does not link to /etc/lucimal/$name"
 done
 
+# A teacher's own version of exercise 2's statement: two short lines, so the text box shows
+# text at its top and nothing below, where the shipped statement has several lines.
+printf 'Enonce adapte par le professeur.\r\nDeux lignes seulement.\r\n' >/etc/lucimal/TRAV12.TXT
+changed=$(md5sum </etc/lucimal/TRAV12.TXT)
+
 # --- start from the menu entry -----------------------------------------------
-entry=/usr/share/applications/fr.quorvin.Lucimal.desktop
+entry=/usr/share/applications/fr.quorvin.lucimal.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
-path_line=$(sed -n 's/^Path=//p' "$entry")
-[[ $path_line == /usr/share/lucimal ]] || fail "Path= is '$path_line'"
+[[ $(sed -n 's/^Path=//p' "$entry") == /usr/share/lucimal ]] || fail "Path= is not /usr/share/lucimal"
 # The command as a menu runs it: words, without field codes (there are none).
 read -ra command <<<"${exec_line//%[fFuUick]/}"
 ((${#command[@]})) || fail "the desktop entry has no Exec="
 
-# The X part runs in a subshell of its own, so that the harness's clean-up
-# (the program, openbox, Xvfb) is over before the package is removed.
-(
-    # shellcheck source=SCRIPTDIR/../harness/xserver.sh
-    source "$source_dir/tests/harness/xserver.sh"
-    harness_cleanup_on_exit
-    xserver_start || harness_fail "cannot start the X server"
+# A pupil's session from the menu: the X part runs in a subshell of its own, so that the
+# harness's clean-up (the program, openbox, Xvfb) is over before the package is removed.
+# Prints the statement's text box as a picture into $1.
+run_from_menu() {
+    local statement_shot=$1
+    (
+        # shellcheck source=SCRIPTDIR/../harness/xserver.sh
+        source "$source_dir/tests/harness/xserver.sh"
+        harness_cleanup_on_exit
+        xserver_start || harness_fail "cannot start the X server"
 
-    # An empty folder, as the menu's own working folder: the launcher must leave it.
-    elsewhere=$(harness_tmpdir)/elsewhere
-    mkdir -p "$elsewhere"
-    harness_spawn "$elsewhere" "${command[@]}"
-    app=$HARNESS_PID
+        home="$work/home"
+        rm -rf "$home" && mkdir -m 0700 "$home"
+        # From /, as a menu whose working folder is anywhere: the launcher must leave it.
+        harness_spawn / env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME \
+            HOME="$home" "${command[@]}"
+        app=$HARNESS_PID
 
-    main=$(x_wait_window LUCIMAL 20) || harness_fail "the window LUCIMAL did not appear"
-    pid=$(xprop -id "$main" -notype _NET_WM_PID | grep -o '[0-9]*$')
-    [[ -n $pid ]] || harness_fail "LUCIMAL names no process"
-    [[ $(readlink "/proc/$pid/exe") == /usr/bin/lucimal ]] ||
-        harness_fail "LUCIMAL runs $(readlink "/proc/$pid/exe"), not /usr/bin/lucimal"
-    [[ $(readlink "/proc/$pid/cwd") == /usr/share/lucimal ]] ||
-        harness_fail "the program runs in $(readlink "/proc/$pid/cwd"), not /usr/share/lucimal"
+        main=$(x_wait_window LUCIMAL 20) || harness_fail "the window LUCIMAL did not appear"
+        pid=$(xprop -id "$main" -notype _NET_WM_PID | grep -o '[0-9]*$')
+        [[ -n $pid ]] || harness_fail "LUCIMAL names no process"
+        [[ $(readlink "/proc/$pid/exe") == /usr/bin/lucimal ]] ||
+            harness_fail "LUCIMAL runs $(readlink "/proc/$pid/exe"), not /usr/bin/lucimal"
+        [[ $(readlink "/proc/$pid/cwd") == /usr/share/lucimal ]] ||
+            harness_fail "the program runs in $(readlink "/proc/$pid/cwd"), not /usr/share/lucimal"
 
-    # "Comment éclairer ?" opens the lesson, which shows the display all unlit:
-    # the installed pictures, drawn unscaled where the display's segments are.
-    x_wait_active "$main" 5 || x_focus "$main" || harness_fail "LUCIMAL does not get the focus"
-    deadline=$((SECONDS + 5))
-    until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
-        ((SECONDS < deadline)) || harness_fail "LUCIMAL is not maximised"
-        sleep 0.1
-    done
-    x_wait_painted "$main" 5 || true
-    # The window manager's button binding swallows clicks made through XTEST,
-    # so the click is sent to the window itself.
-    xdotool mousemove --sync --window "$main" 92 157 && xdotool click --window "$main" 1
-    display=$(x_wait_window Afficheur 10) || harness_fail "the lesson did not show the display"
-    shot=$(harness_tmpdir)/display.png
-    # The horizontal bars cover the ends of the vertical ones: compare the
-    # upper right bar between the top and middle bars only.
-    upright=$(harness_tmpdir)/upright.png
-    convert /usr/share/lucimal/0v.BMP -crop 20x80+0+8 +repage "$upright" ||
-        harness_fail "cannot cut the vertical bar's picture"
-    shows_pictures() {
-        x_region_matches "$shot" 66 54 /usr/share/lucimal/0.BMP &&
-            x_region_matches "$shot" 151 72 "$upright" &&
-            x_region_matches "$shot" 193 260 /usr/share/lucimal/vir0.BMP
-    }
-    deadline=$((SECONDS + 10))
-    while :; do
-        x_wait_painted "$display" 5 || true
-        x_screenshot "$shot" "$display" || harness_fail "cannot take the display's picture"
-        shows_pictures 2>/dev/null && break
-        ((SECONDS < deadline)) || {
-            shows_pictures
-            harness_fail "the display does not show the installed pictures"
+        x_wait_active "$main" 5 || x_focus "$main" || harness_fail "LUCIMAL does not get the focus"
+        deadline=$((SECONDS + 5))
+        until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
+            ((SECONDS < deadline)) || harness_fail "LUCIMAL is not maximised"
+            sleep 0.1
+        done
+        x_wait_painted "$main" 5 || true
+
+        # "Comment éclairer ?" opens the lesson, which shows the display all unlit: the
+        # installed pictures, drawn unscaled where the display's segments are. The window
+        # manager's button binding swallows clicks made through XTEST, so the click is sent
+        # to the window itself.
+        xdotool mousemove --sync --window "$main" 92 157 && xdotool click --window "$main" 1
+        display=$(x_wait_window Afficheur 10) || harness_fail "the lesson did not show the display"
+        shot=$(harness_tmpdir)/display.png
+        # The horizontal bars cover the ends of the vertical ones: compare the upper right
+        # bar between the top and middle bars only.
+        upright=$(harness_tmpdir)/upright.png
+        convert /usr/share/lucimal/0v.BMP -crop 20x80+0+8 +repage "$upright" ||
+            harness_fail "cannot cut the vertical bar's picture"
+        shows_pictures() {
+            x_region_matches "$shot" 66 54 /usr/share/lucimal/0.BMP &&
+                x_region_matches "$shot" 151 72 "$upright" &&
+                x_region_matches "$shot" 193 260 /usr/share/lucimal/vir0.BMP
         }
-        sleep 0.2
-    done
-    # A picture that failed to load would have left an error box, also titled LUCIMAL.
-    titled_lucimal=0
-    for id in $(xprop -root -notype _NET_CLIENT_LIST | grep -o '0x[0-9a-fA-F]*'); do
-        [[ $(xdotool getwindowname "$id" 2>/dev/null) == LUCIMAL ]] && titled_lucimal=$((titled_lucimal + 1))
-    done
-    ((titled_lucimal == 1)) || harness_fail "an error box is open besides the main window"
+        deadline=$((SECONDS + 10))
+        while :; do
+            x_wait_painted "$display" 5 || true
+            x_screenshot "$shot" "$display" || harness_fail "cannot take the display's picture"
+            shows_pictures 2>/dev/null && break
+            ((SECONDS < deadline)) || {
+                shows_pictures
+                harness_fail "the display does not show the installed pictures"
+            }
+            sleep 0.2
+        done
+        # A picture that failed to load would have left an error box, also titled LUCIMAL.
+        titled_lucimal=0
+        for id in $(xprop -root -notype _NET_CLIENT_LIST | grep -o '0x[0-9a-fA-F]*'); do
+            [[ $(xdotool getwindowname "$id" 2>/dev/null) == LUCIMAL ]] && titled_lucimal=$((titled_lucimal + 1))
+        done
+        ((titled_lucimal == 1)) || harness_fail "an error box is open besides the main window"
+        # "&Fermer" (288, 64, 153 x 65 in the lesson) closes the lesson and hides the display.
+        lesson=$(x_wait_window "Agir sur les segments" 5) || harness_fail "the lesson did not open"
+        x_click_at "$lesson" 364 96
+        x_wait_gone "$lesson" 5 || harness_fail "Fermer did not close the lesson"
+        x_wait_gone "$display" 5 || harness_fail "closing the lesson did not hide the display"
 
-    x_focus "$main" || harness_fail "cannot bring LUCIMAL back to the front"
-    x_wait_active "$main" 5 || harness_fail "LUCIMAL does not get the focus back"
-    x_key alt+q
-    x_wait_exit "$app" 10
-    status=$?
-    ((status == 124)) && harness_fail "Alt+Q did not end the installed program"
-    ((status == 0)) || harness_fail "the installed program ended with status $status"
-) || exit 1
+        # "Exercice numéro 2" (the main menu's button at 185, 0, 241 x 96) opens the cycle
+        # programmer, whose Alt+T opens the statement read through the link.
+        x_focus "$main" || harness_fail "cannot bring LUCIMAL back to the front"
+        x_wait_active "$main" 5 || harness_fail "LUCIMAL does not get the focus back"
+        x_click_at "$main" $((185 + 120)) 48
+        prog=$(x_wait_window "Cycle avec temporisations" 10) ||
+            harness_fail "\"Exercice numéro 2\" did not open the cycle programmer"
+        x_wait_active "$prog" 5 || x_focus "$prog" || harness_fail "the cycle programmer does not get the focus"
+        x_key alt+t
+        statement=$(x_wait_window "Exercice 2 - Cycle temporisé" 10) ||
+            harness_fail "Alt+T did not open the statement"
+        x_wait_painted "$statement" 5 || true
+        x_screenshot "$statement_shot" "$statement" || harness_fail "cannot take the statement's picture"
+        x_key alt+f
+        x_wait_gone "$statement" 5 || harness_fail "Alt+F did not close the statement"
+        x_key alt+f
+        x_wait_gone "$prog" 5 || harness_fail "Alt+F did not close the cycle programmer"
 
-# --- remove ------------------------------------------------------------------
-DEBIAN_FRONTEND=noninteractive timeout 120 dpkg -r lucimal >"$work/dpkg-r.log" 2>&1 || {
-    cat "$work/dpkg-r.log" >&2
-    fail "dpkg -r failed"
+        x_focus "$main" || harness_fail "cannot bring LUCIMAL back to the front"
+        x_wait_active "$main" 5 || harness_fail "LUCIMAL does not get the focus back"
+        x_key alt+q
+        x_wait_exit "$app" 10
+        status=$?
+        ((status == 124)) && harness_fail "Alt+Q did not end the installed program"
+        ((status == 0)) || harness_fail "the installed program ended with status $status"
+        leftovers=$(find "$home" -mindepth 1 | head -n 5)
+        [[ -z $leftovers ]] || harness_fail "the program wrote in HOME: $leftovers"
+    ) || exit 1
 }
+
+# Colours in a band of the statement's text box: 1 where it is blank.
+band_colours() { convert "$1" -crop "$2" +repage -format %k info: 2>/dev/null; }
+shows_changed_statement() {
+    (($(band_colours "$1" 300x30+8+8) > 2)) || fail "$2: the statement shows no text at its top"
+    (($(band_colours "$1" 300x60+8+80) == 1)) ||
+        fail "$2: the statement shows more than the teacher's two lines"
+}
+
+run_from_menu "$work/statement-1.png"
+shows_changed_statement "$work/statement-1.png" "after the change"
+
+# --- reinstall: the teacher's statement stays ----------------------------------
+apt_quiet install --reinstall "$deb"
+[[ $(md5sum </etc/lucimal/TRAV12.TXT) == "$changed" ]] || fail "the reinstall replaced the changed statement"
+[[ -L /usr/share/lucimal/TRAV12.TXT ]] || fail "the reinstall lost the link to the statement"
+run_from_menu "$work/statement-2.png"
+shows_changed_statement "$work/statement-2.png" "after the reinstall"
+
+# --- purge -------------------------------------------------------------------
+apt_quiet purge lucimal
 installed=0
 status=$(dpkg-query -W -f='${db:Status-Status}' lucimal 2>/dev/null) || status=not-installed
-[[ $status == not-installed ]] || fail "after dpkg -r the package is still '$status'"
+[[ $status == not-installed ]] || fail "after the purge the package is still '$status'"
 while read -r path; do
-    [[ ! -e $path ]] || fail "$path is still there after dpkg -r"
+    [[ ! -e $path && ! -L $path ]] || fail "$path is still there after the purge"
 done <"$expected"
-[[ ! -e /usr/share/lucimal ]] || fail "/usr/share/lucimal is still there after dpkg -r"
+for dir in /usr/share/lucimal /etc/lucimal /usr/share/doc/lucimal; do
+    [[ ! -e $dir ]] || fail "$dir is still there after the purge"
+done
 
 echo "PASS: package"

@@ -11,7 +11,7 @@
 #   cups_stop
 #
 # Needs cups, cups-client, cups-bsd and printer-driver-cups-pdf
-# (packaging/build-deps.txt). Run as root: cupsd and cups-pdf need it.
+# (packaging/test-deps.txt). Run as root: cupsd and cups-pdf need it.
 
 CUPS_DIR=""
 CUPS_PID=""
@@ -54,7 +54,7 @@ cups_start() {
     local cmd
     for cmd in cupsd lpstat lpadmin cupsaccept cupsenable; do
         if ! command -v "$cmd" >/dev/null && ! [[ -x /usr/sbin/$cmd ]]; then
-            _cups_log "$cmd is missing (install the packages of packaging/build-deps.txt)"
+            _cups_log "$cmd is missing (install the packages of packaging/test-deps.txt)"
             return 1
         fi
     done

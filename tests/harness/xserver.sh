@@ -13,7 +13,7 @@
 # Every X server gets its display number from Xvfb itself (-displayfd) and
 # its own cookie file, so tests can run in parallel. Needs xvfb, xauth, the
 # window managers of X_WMS, xdotool, x11-utils and imagemagick
-# (packaging/build-deps.txt).
+# (packaging/test-deps.txt).
 
 X_DIR=""
 X_XVFB_PID=""
@@ -49,7 +49,7 @@ xserver_start() {
     local cmd
     for cmd in Xvfb xauth xprop xwininfo xdotool import convert compare; do
         command -v "$cmd" >/dev/null || {
-            _x_log "$cmd is missing (install the packages of packaging/build-deps.txt)"
+            _x_log "$cmd is missing (install the packages of packaging/test-deps.txt)"
             return 1
         }
     done
@@ -129,7 +129,7 @@ _x_start_wm() {
         ;;
     esac
     command -v "$wm" >/dev/null || {
-        _x_log "$wm is missing (install the packages of packaging/build-deps.txt)"
+        _x_log "$wm is missing (install the packages of packaging/test-deps.txt)"
         return 1
     }
     local cmd=("$wm")
@@ -205,7 +205,8 @@ xserver_stop() {
 # background, in a session of its own so that it and its children can be
 # killed together; sets HARNESS_PID and HARNESS_LOG (its output). The
 # program gets fresh config, cache and data folders, so the user's saved
-# settings never change what a test sees.
+# settings never change what a test sees. HARNESS_ACCESSIBLE=1 turns Qt's
+# accessibility on (see atspi.sh), HARNESS_SCALE sets QT_SCALE_FACTOR.
 harness_spawn() {
     local dir=$1
     shift
@@ -216,10 +217,17 @@ harness_spawn() {
     HARNESS_LOG="$tmp/spawn-$n.log"
     (
         cd "$dir" || exit 127
-        export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0
+        export QT_QPA_PLATFORM=xcb
         export XDG_CONFIG_HOME="$tmp/home-$n/config" XDG_CACHE_HOME="$tmp/home-$n/cache"
         export XDG_DATA_HOME="$tmp/home-$n/data"
         unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
+        if [[ -n ${HARNESS_ACCESSIBLE:-} ]]; then
+            # Through the private accessibility bus of tests/harness/atspi.sh.
+            export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+        else
+            export NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0
+        fi
+        [[ -n ${HARNESS_SCALE:-} ]] && export QT_SCALE_FACTOR=$HARNESS_SCALE
         exec setsid -w "$@"
     ) >"$HARNESS_LOG" 2>&1 </dev/null &
     HARNESS_PID=$!

@@ -78,6 +78,8 @@ private slots:
     void segmentFilesAreAllDifferent();
     void litDigitIsA256ColourRedDigit();
     void programIconIsA16ColourRedDigitOnBlack();
+    void menuIconsHaveTheirSizes_data();
+    void menuIconsHaveTheirSizes();
     void glyphsHaveTheirSizeOnOlive_data();
     void glyphsHaveTheirSizeOnOlive();
 };
@@ -180,8 +182,27 @@ void TestArtwork::programIconIsA16ColourRedDigitOnBlack()
         QCOMPARE(corner, qRgb(0, 0, 0));
     QVERIFY(countPixels(icon, isRed) > 32 * 32 / 8);
 
-    QCOMPARE(QImage(dataDir.filePath("lucimal.png")).size(), QSize(32, 32));
-    QCOMPARE(QImage(dataDir.filePath("lucimal-256.png")).size(), QSize(256, 256));
+}
+
+void TestArtwork::menuIconsHaveTheirSizes_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%d", size) << size;
+}
+
+// The desktop menu's icons are the build's drawings, the 32 x 32 one the window's own.
+void TestArtwork::menuIconsHaveTheirSizes()
+{
+    QFETCH(int, size);
+    const QImage icon(dataDir.filePath(QStringLiteral("lucimal-%1.png").arg(size)));
+    QCOMPARE(icon.size(), QSize(size, size));
+    for (QRgb corner : corners(icon))
+        QCOMPARE(qRgb(qRed(corner), qGreen(corner), qBlue(corner)), qRgb(0, 0, 0));
+    QVERIFY(countPixels(icon, isRed) > size * size / 8);
+    if (size == 32)
+        QCOMPARE(icon.convertToFormat(QImage::Format_RGB32),
+                 art::programIcon().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestArtwork::glyphsHaveTheirSizeOnOlive_data()

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a copy of the source tree and checks it with lintian.
+#   packaging/build-deb.sh OUTDIR
+# dpkg-buildpackage writes into the tree and its parent folder, so it works on a copy of the
+# tracked and new files (not build folders) and the .deb, .changes and -dbgsym land in OUTDIR.
+# Fails when the build fails or lintian reports any error or warning.
+set -euo pipefail
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${1:?usage: packaging/build-deb.sh OUTDIR}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/lucimal-deb.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/lucimal"
+(cd "$top" && git ls-files -z --cached --others --exclude-standard |
+    xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+    tar --null -T - -cf -) | tar -xf - -C "$work/lucimal"
+
+(cd "$work/lucimal" && dpkg-buildpackage -b -us -uc) >"$work/build.log" 2>&1 || {
+    tail -n 40 "$work/build.log" >&2
+    echo "build-deb: dpkg-buildpackage failed" >&2
+    exit 1
+}
+cp "$work"/*.deb "$work"/*.changes "$work"/*.buildinfo "$out/"
+changes=$(ls "$out"/lucimal_*.changes | tail -n 1)
+
+# Errors and warnings fail; the informational tags are printed for the record.
+lintian --info --display-info --fail-on error,warning "$changes"
+echo "build-deb: $(cd "$out" && ls ./*.deb | tr '\n' ' ')"
