@@ -11,6 +11,9 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <new>
+#include <stdexcept>
+
 namespace tk {
 
 Application &Application::instance()
@@ -76,15 +79,29 @@ void Application::dispatch(const std::function<void()> &handler)
 {
     if (!handler)
         return;
+    // Only the toolkit's own errors carry a text for the pupil. The C++ library and Qt word
+    // theirs in English for a programmer ("std::bad_alloc"): the pupil gets one fixed French
+    // text instead, and the original goes to the program's error output.
     try {
         handler();
     } catch (const Error &error) {
         reportError(error.text());
+    } catch (const std::bad_alloc &error) {
+        reportUnworded(error.what(), QStringLiteral("Mémoire insuffisante"));
+    } catch (const std::length_error &error) {
+        // A size past what any memory holds.
+        reportUnworded(error.what(), QStringLiteral("Mémoire insuffisante"));
     } catch (const std::exception &error) {
-        reportError(QString::fromLocal8Bit(error.what()));
+        reportUnworded(error.what(), QStringLiteral("Erreur inconnue"));
     } catch (...) {
         reportError(QStringLiteral("Erreur inconnue"));
     }
+}
+
+void Application::reportUnworded(const char *original, const QString &text)
+{
+    qWarning("%s: %s", qPrintable(text), original);
+    reportError(text);
 }
 
 void Application::reportError(const QString &text)

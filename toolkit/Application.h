@@ -72,6 +72,8 @@ private:
 
     Application() = default;
     void showMessageBox(const QString &text);
+    // Reports an error whose own text is not for the pupil under a French one.
+    void reportUnworded(const char *original, const QString &text);
 
     QString title_;
     std::vector<Entry> forms_;
