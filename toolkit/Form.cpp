@@ -279,18 +279,13 @@ QPoint Form::centredPosition(QSize screen, QSize outer)
             std::max(0, (screen.height() - outer.height()) / 2)};
 }
 
-QRect Form::clientBounds(const QRect &outer, const QMargins &frame)
-{
-    return outer.marginsRemoved(frame);
-}
-
 // Every placement goes through the client area: Qt then asks the window manager for the
 // client's own place, whatever Qt believes the frame to be at that moment.
 void Form::place(const QMargins &frame)
 {
     const QSize outer = outerSize(frame);
     const QPoint corner = centred_ ? centredPosition(screenSize(), outer) : outerPosition_;
-    const QRect client = clientBounds(QRect(corner, outer), frame);
+    const QRect client = QRect(corner, outer).marginsRemoved(frame);
     if (fixedSize_)
         widget_->setFixedSize(client.size());
     placed_ = client;
@@ -325,8 +320,7 @@ void Form::fitToFrame()
 void Form::tellWindowManager()
 {
     // Qt's own hints still offer resizing; a window with a close box only offers nothing else.
-    const bool closeBoxOnly = border_ == BorderStyle::ToolLike || border_ == BorderStyle::Dialog;
-    if (closeBoxOnly && QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (border_ == BorderStyle::ToolLike || border_ == BorderStyle::Dialog)
         wm::offerCloseBoxOnly(widget_);
 }
 

@@ -86,8 +86,6 @@ public:
 
     // Where a centred window goes: half the free screen each way, truncated, never negative.
     static QPoint centredPosition(QSize screen, QSize outer);
-    // The client area of a window whose frame is at outer.topLeft(), outer.size() large.
-    static QRect clientBounds(const QRect &outer, const QMargins &frame);
 
     std::function<void()> onShow;
     std::function<void(bool &canClose)> onCloseQuery;
