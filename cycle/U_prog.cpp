@@ -71,6 +71,7 @@ TF_Prog::TF_Prog() : tk::Form(QStringLiteral("Cycle avec temporisations"))
     SpinEdit11->setBounds(264, 48, 73, 32);
     SpinEdit11->setColor(tk::color::yellow);
     SpinEdit11->setFont(tk::makeFont(QStringLiteral("Arial"), 19));
+    SpinEdit11->setAccessibleName(QStringLiteral("Nombre d'étapes"));
 
     BitBtn6 = addButton(QStringLiteral("&TRAVAIL A FAIRE"), 202,
                         tk::Glyph::fromArtwork(art::GlyphId::Help, 18));
@@ -120,6 +121,7 @@ void TF_Prog::addStepRow(int step)
     tk::Panel *panel = GroupBox1->add<tk::Panel>(QString::number(step));
     panel->setBounds(16, 32 + d, 25, 25);
     panel->setColor(tk::color::white);
+    panel->setAccessibleName(QStringLiteral("Étape ") + QString::number(step));
     panels_[index] = panel;
 
     tk::SpinEdit *value = GroupBox1->add<tk::SpinEdit>(0, 255, 0);
@@ -127,6 +129,7 @@ void TF_Prog::addStepRow(int step)
     value->setFont(tk::makeFont(QStringLiteral("Arial"), 19, tk::Bold));
     value->setTextColor(tk::color::fuchsia);
     value->setColor(tk::color::white);
+    value->setAccessibleName(QStringLiteral("Valeur de l'étape ") + QString::number(step));
     valueFields_[index] = value;
 
     tk::Label *label = GroupBox1->add<tk::Label>(QStringLiteral("Temporisation"));
@@ -139,6 +142,8 @@ void TF_Prog::addStepRow(int step)
     delay->setBounds(128, 64 + d, 65, 28);
     delay->setFont(tk::makeFont(QStringLiteral("Arial"), 16));
     delay->setTextColor(tk::color::blue);
+    delay->setAccessibleName(QStringLiteral("Temporisation de l'étape ") + QString::number(step) +
+                             QStringLiteral(", en secondes"));
     delayFields_[index] = delay;
 }
 
@@ -209,8 +214,10 @@ void TF_Prog::SpinEdit11Change()
 
 void TF_Prog::whitenValueFields(int first, int last)
 {
-    for (int step = first; step <= last; ++step)
+    for (int step = first; step <= last; ++step) {
         valueField(step)->setColor(tk::color::white);
+        valueField(step)->setAccessibleDescription(QString());
+    }
 }
 
 void TF_Prog::suite()
@@ -227,6 +234,9 @@ void TF_Prog::suite()
     else
         whitenValueFields(etape - 1, etape - 1);
     valueField(etape)->setColor(tk::color::red);
+    // The red field is, for a screen reader, the step being played.
+    valueField(etape)->setAccessibleDescription(QStringLiteral("étape en cours"));
+    announce(QStringLiteral("Étape ") + QString::number(etape) + QStringLiteral(" en cours"));
     montre();
     Timer1->setEnabled(true);
 }

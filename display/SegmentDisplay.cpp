@@ -3,6 +3,8 @@
 #include "display/U_simul.h"
 #include "resources/artwork/Artwork.h"
 
+#include <QStringList>
+
 std::array<bool, 8> allume{};
 
 namespace display {
@@ -38,9 +40,25 @@ art::Segment segmentShape(int segment)
     }
 }
 
+// What a screen reader says of the display: each picture's state, and the lit segments.
+void describe(int segment, bool lit)
+{
+    F_simul->segmentImage(segment)->setAccessibleDescription(lit ? QStringLiteral("allumé")
+                                                                 : QStringLiteral("éteint"));
+    QStringList litNames;
+    for (int i = 0; i <= 7; ++i) {
+        if (F_simul->segmentImage(i)->accessibleDescription() == QStringLiteral("allumé"))
+            litNames << segmentName(i);
+    }
+    F_simul->setAccessibleDescription(litNames.isEmpty() ? QStringLiteral("Aucun segment allumé")
+                                                         : QStringLiteral("Segments allumés : ") +
+                                                               litNames.join(u", "));
+}
+
 void load(int segment, bool lit)
 {
     F_simul->segmentImage(segment)->loadFromFile(QString::fromLatin1(pictureFile(segment, lit)));
+    describe(segment, lit);
 }
 
 } // namespace
@@ -58,6 +76,20 @@ bool isLit(std::int16_t value, int segment)
 const char *pictureFile(int segment, bool lit)
 {
     return art::segmentFileName(segmentShape(segment), lit);
+}
+
+QString segmentName(int segment)
+{
+    static const char *const names[] = {
+        "barre du haut",         "barre en haut à droite", "barre en bas à droite", "barre du bas",
+        "barre en bas à gauche", "barre en haut à gauche", "barre du milieu",       "point décimal",
+    };
+    return QString::fromUtf8(names[segment]);
+}
+
+QString segmentControlName(int segment)
+{
+    return QString::number(segment) + QStringLiteral(" : ") + segmentName(segment);
 }
 
 void fullUpdate(std::int16_t value)

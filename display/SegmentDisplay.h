@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 
@@ -17,6 +19,10 @@ namespace display {
 bool isLit(std::int16_t value, int segment);
 // The picture file of a segment in a state: "0.BMP", "1v.BMP", "vir0.BMP"...
 const char *pictureFile(int segment, bool lit);
+// What a screen reader calls a segment: "barre du haut" ... "point décimal".
+QString segmentName(int segment);
+// The name of the control that stands for a segment: "0 : barre du haut".
+QString segmentControlName(int segment);
 
 // Loads every segment's picture, from segment 7 down to 0.
 void fullUpdate(std::int16_t value);

@@ -1,5 +1,6 @@
 #include "display/U_simul.h"
 
+#include "display/SegmentDisplay.h"
 #include "toolkit/Colors.h"
 
 TF_simul *F_simul = nullptr;
@@ -14,6 +15,7 @@ TF_simul::TF_simul() : tk::Form(QStringLiteral("Afficheur"))
     // Stacking order from the back: the horizontal bars cover the ends of the vertical ones.
     Bevel1 = add<tk::Bevel>(tk::BevelStyle::Raised);
     Bevel1->setBounds(40, 32, 193, 281);
+    Bevel1->setAccessibleName(QStringLiteral("Cadre du chiffre"));
     Image3 = addSegment(151, 160, 20, 97);
     Image5 = addSegment(56, 160, 20, 97);
     Image6 = addSegment(56, 64, 20, 97);
@@ -26,6 +28,9 @@ TF_simul::TF_simul() : tk::Form(QStringLiteral("Afficheur"))
     BitBtn2 = add<tk::PushButton>(QString(), tk::ButtonKind::Close);
     BitBtn2->setBounds(56, 384, 161, 49);
     BitBtn2->onClick = [this] { BitBtn2Click(); };
+
+    for (int segment = 0; segment <= 7; ++segment)
+        segmentImage(segment)->setAccessibleName(display::segmentControlName(segment));
 }
 
 tk::Image *TF_simul::addSegment(int left, int top, int width, int height)

@@ -46,6 +46,9 @@ TF_manuel::TF_manuel() : tk::Form(QStringLiteral("Agir sur les segments"))
     Label1->setColor(tk::color::silver);
     Label1->setFont(readoutFont);
     Label1->setTextColor(tk::color::red);
+    Label1->setAccessibleName(QStringLiteral("Valeur obtenue"));
+    // The pupil hears the new value after each tick, on the box just ticked.
+    Label1->setAnnounced(true);
 
     addTaskText();
 
@@ -61,6 +64,7 @@ tk::CheckBox *TF_manuel::addSegmentBox(int segment, int left, int top, int width
 {
     auto *box = GroupBox1->add<tk::CheckBox>(QString::number(segment));
     box->setBounds(left, top, width, 17);
+    box->setAccessibleName(display::segmentControlName(segment));
     // The eight boxes share one handler: it reads all of them again.
     box->onClick = [this] { CheckBox1Click(); };
     return box;
@@ -74,6 +78,7 @@ void TF_manuel::addTaskText()
     Memo1->setFont(tk::makeFont(QStringLiteral("Arial"), 19));
     Memo1->setTextColor(tk::color::blue);
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(QStringLiteral("Travail à faire"));
     Memo1->setScrollBars(tk::ScrollBars::Vertical);
     Memo1->setLines({
         QStringLiteral("                    TRAVAIL A FAIRE"),

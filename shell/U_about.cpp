@@ -17,11 +17,13 @@ TAboutBox::TAboutBox() : tk::Form(QStringLiteral("A propos"))
     Panel1->setBounds(7, 8, 281, 93);
     Panel1->setBevels(tk::BevelStyle::Lowered, tk::BevelStyle::Lowered);
     Panel1->setColor(tk::color::silver);
+    Panel1->setAccessibleName(QStringLiteral("Présentation du logiciel"));
 
     ProgramIcon = Panel1->add<tk::Image>();
     ProgramIcon->setBounds(8, 8, 47, 39);
     ProgramIcon->setStretch(true);
     ProgramIcon->setPicture(art::programIcon());
+    ProgramIcon->setAccessibleName(QStringLiteral("Icône de Lucimal"));
 
     ProductName = Panel1->add<tk::Label>(QStringLiteral("LUCIMAL v3.0"));
     ProductName->setBounds(60, 5, 206, 42);

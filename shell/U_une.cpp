@@ -30,9 +30,11 @@ TF_une::TF_une() : tk::Form(QStringLiteral("LUCIMAL"))
 
     Bevel1 = add<tk::Bevel>(tk::BevelStyle::Lowered);
     Bevel1->setBounds(184, 96, 241, 241);
+    Bevel1->setAccessibleName(QStringLiteral("Cadre du chiffre"));
     Image1 = add<tk::Image>();
     Image1->setBounds(191, 103, 227, 227);
     Image1->setPicture(art::litDigit());
+    Image1->setAccessibleName(QStringLiteral("Chiffre à sept segments, tous les segments allumés"));
 
     SpeedButton10 = addExerciseButton(QStringLiteral("Exercice numéro 4"), 424, 96, 191, 121);
 

@@ -20,10 +20,12 @@ TF_Enonce::TF_Enonce() : tk::Form(QStringLiteral("Travail à faire"))
     Memo1->setWordWrap(false);
     Memo1->setLines({QString()});
     Memo1->setAlign(tk::Align::Client);
+    Memo1->setAccessibleName(QStringLiteral("Énoncé de l'exercice"));
 
     Panel1 = add<tk::Panel>();
     Panel1->setBounds(0, 0, 0, 63);
     Panel1->setAlign(tk::Align::Bottom);
+    Panel1->setAccessibleName(QStringLiteral("Boutons"));
 
     BitBtn1 = Panel1->add<tk::PushButton>(QString(), tk::ButtonKind::Close);
     BitBtn1->setBounds(120, 13, 121, 42);

@@ -119,6 +119,12 @@ ButtonWidget *Button::buttonWidget() const
 void Button::setCaption(const QString &caption)
 {
     buttonWidget()->setText(caption);
+    shownNameChanged();
+}
+
+QString Button::shownName() const
+{
+    return withoutAccessMarks(caption());
 }
 
 QString Button::caption() const

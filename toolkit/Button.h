@@ -51,6 +51,7 @@ public:
 
 protected:
     ButtonWidget *buttonWidget() const;
+    QString shownName() const override;
 
 private:
     friend class ButtonWidget;

@@ -13,7 +13,7 @@ namespace {
 class CheckBoxWidget : public QCheckBox
 {
 public:
-    explicit CheckBoxWidget(const QString &caption) : QCheckBox(caption) {}
+    CheckBoxWidget() = default;
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
@@ -26,9 +26,11 @@ QCheckBox *box(QWidget *widget)
 
 } // namespace
 
-CheckBox::CheckBox(Container &parent, const QString &caption)
-    : Control(parent, new CheckBoxWidget(caption))
+CheckBox::CheckBox(Container &parent, const QString &caption) : Control(parent, new CheckBoxWidget)
 {
+    // Captioned once the control owns the widget: Qt describes a widget to the screen reader
+    // from its first caption on, and that description must be the toolkit's.
+    box(widget())->setText(caption);
     box(widget())->setTristate(false);
     QObject::connect(box(widget()), &QCheckBox::clicked, widget(),
                      [this] { Application::instance().dispatch(onClick); });

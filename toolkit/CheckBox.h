@@ -18,6 +18,9 @@ public:
     QString caption() const;
 
     std::function<void()> onClick;
+
+protected:
+    QString shownName() const override { return caption(); }
 };
 
 } // namespace tk

@@ -1,5 +1,7 @@
 #include "toolkit/Control.h"
 
+#include "toolkit/Accessibility.h"
+
 #include <QEvent>
 #include <QPalette>
 #include <QVariant>
@@ -122,6 +124,9 @@ void Container::destroyControls()
 Control::Control(Container &parent, QWidget *widget)
     : widget_(widget), parentWidget_(parent.widget())
 {
+    accessibility::install();
+    widget_->setProperty("tk.control", QVariant::fromValue<void *>(this));
+    accessibility::adopt(widget_);
     widget_->setParent(parentWidget_);
     widget_->show();
 }
@@ -212,6 +217,36 @@ void Control::setTextColor(const QColor &text)
 void Control::setHint(const QString &hint)
 {
     widget_->setToolTip(hint);
+}
+
+void Control::setAccessibleName(const QString &name)
+{
+    if (namedApart_ && accessibleName_ == name)
+        return;
+    accessibleName_ = name;
+    namedApart_ = true;
+    // Qt's own interfaces (text boxes, radio buttons) read the name from the widget, which
+    // tells the screen reader of the change.
+    widget_->setAccessibleName(name);
+}
+
+QString Control::accessibleName() const
+{
+    return namedApart_ ? accessibleName_ : shownName();
+}
+
+void Control::setAccessibleDescription(const QString &description)
+{
+    if (accessibleDescription_ == description)
+        return;
+    accessibleDescription_ = description;
+    widget_->setAccessibleDescription(description);
+}
+
+void Control::shownNameChanged()
+{
+    if (!namedApart_)
+        accessibility::nameChanged(widget_);
 }
 
 } // namespace tk

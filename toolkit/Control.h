@@ -52,11 +52,28 @@ public:
     void setTextColor(const QColor &text);
     void setHint(const QString &hint);
 
+    // What a screen reader calls the control: by default what it shows, its caption.
+    void setAccessibleName(const QString &name);
+    QString accessibleName() const;
+    bool isNamedApart() const { return namedApart_; }
+    void setAccessibleDescription(const QString &description);
+    QString accessibleDescription() const { return accessibleDescription_; }
+
     QWidget *widget() const { return widget_; }
+
+protected:
+    // The name the control shows by itself (its caption, without access marks).
+    virtual QString shownName() const { return {}; }
+    // Tells a screen reader that the shown name changed, unless another name stands for it.
+    void shownNameChanged();
 
 private:
     QPointer<QWidget> widget_;
     QWidget *parentWidget_;
+    // Kept here rather than only on the Qt widget, which may be built again.
+    QString accessibleName_;
+    QString accessibleDescription_;
+    bool namedApart_ = false;
 };
 
 } // namespace tk

@@ -1,5 +1,6 @@
 #include "toolkit/Form.h"
 
+#include "toolkit/Accessibility.h"
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/Control.h"
@@ -86,9 +87,11 @@ private:
 
 Form::Form(const QString &caption) : widget_(new FormWidget(this)), caption_(caption)
 {
+    accessibility::install();
+    widget_->setProperty("tk.form", QVariant::fromValue<void *>(this));
+    accessibility::adopt(widget_);
     widget_->setWindowTitle(caption);
     widget_->setAttribute(Qt::WA_DeleteOnClose, false);
-    widget_->setProperty("tk.form", QVariant::fromValue<void *>(this));
     setBorder(BorderStyle::Sizeable);
 }
 
@@ -133,6 +136,7 @@ void Form::setBorder(BorderStyle border)
         break;
     }
     widget_->setWindowFlags(flags);
+    border_ = border;
     fixedSize_ = border != BorderStyle::Sizeable;
     setClientSize(widget_->width(), widget_->height());
 }
@@ -196,6 +200,31 @@ void Form::setTabOrder(std::initializer_list<Control *> controls)
             QWidget::setTabOrder(previous->widget(), control->widget());
         previous = control;
     }
+}
+
+void Form::setAccessibleDescription(const QString &description)
+{
+    if (accessibleDescription_ == description)
+        return;
+    accessibleDescription_ = description;
+    accessibility::descriptionChanged(widget_);
+}
+
+void Form::announce(const QString &text)
+{
+    QWidget *focused = widget_->focusWidget();
+    QPointer<QWidget> before = announcedTo_;
+    announcement_ = text;
+    announcedTo_ = focused;
+    if (before && before != focused)
+        accessibility::descriptionChanged(before);
+    if (focused)
+        accessibility::descriptionChanged(focused);
+}
+
+QString Form::announcementFor(const QWidget *control) const
+{
+    return control && control == announcedTo_ ? announcement_ : QString();
 }
 
 Form *Form::of(const QWidget *widget)

@@ -41,6 +41,7 @@ public:
     void setCaption(const QString &caption);
     QString caption() const;
     void setBorder(BorderStyle border);
+    BorderStyle border() const { return border_; }
     void setClientSize(int width, int height);
     // Designed outer size, frame included; the client area is what the frame leaves.
     void setOuterSize(int width, int height);
@@ -68,6 +69,15 @@ public:
     // The form whose window holds this widget, if any.
     static Form *of(const QWidget *widget);
 
+    // What a screen reader says of the window beside its caption (what it shows as a whole).
+    void setAccessibleDescription(const QString &description);
+    QString accessibleDescription() const { return accessibleDescription_; }
+    // Has a screen reader say the text now: it is added to the description of the control
+    // that holds the window's focus, whose change the screen reader speaks. It stays there
+    // until the next announcement.
+    void announce(const QString &text);
+    QString announcementFor(const QWidget *control) const;
+
     // Where a centred window goes: half the free screen each way, truncated, never negative.
     static QPoint centredPosition(QSize screen, QSize outer);
 
@@ -91,6 +101,10 @@ private:
 
     FormWidget *widget_;
     QString caption_;
+    BorderStyle border_ = BorderStyle::Sizeable;
+    QString accessibleDescription_;
+    QString announcement_;
+    QPointer<QWidget> announcedTo_;
     QSize designedOuter_;
     bool centred_ = false;
     bool fixedSize_ = false;

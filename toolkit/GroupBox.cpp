@@ -16,7 +16,7 @@ namespace {
 class GroupBoxWidget : public QGroupBox
 {
 public:
-    explicit GroupBoxWidget(const QString &caption) : QGroupBox(caption) {}
+    GroupBoxWidget() = default;
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -61,9 +61,10 @@ private:
 
 } // namespace
 
-GroupBox::GroupBox(Container &parent, const QString &caption)
-    : Control(parent, new GroupBoxWidget(caption))
+GroupBox::GroupBox(Container &parent, const QString &caption) : Control(parent, new GroupBoxWidget)
 {
+    // Captioned once the control owns the widget (see CheckBox).
+    static_cast<QGroupBox *>(widget())->setTitle(caption);
 }
 
 GroupBox::~GroupBox()

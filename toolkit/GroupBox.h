@@ -14,6 +14,9 @@ public:
     QWidget *widget() const override { return Control::widget(); }
 
     QString caption() const;
+
+protected:
+    QString shownName() const override { return caption(); }
 };
 
 } // namespace tk

@@ -1,11 +1,16 @@
 #include "toolkit/Label.h"
 
+#include "toolkit/Accessibility.h"
+#include "toolkit/Form.h"
+
 #include <QLabel>
 
 namespace tk {
 
-Label::Label(Container &parent, const QString &caption) : Control(parent, new QLabel(caption))
+Label::Label(Container &parent, const QString &caption) : Control(parent, new QLabel)
 {
+    // Captioned once the control owns the widget (see CheckBox).
+    label()->setText(caption);
     label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label()->setTextFormat(Qt::PlainText);
     label()->setWordWrap(false);
@@ -18,7 +23,17 @@ QLabel *Label::label() const
 
 void Label::setCaption(const QString &caption)
 {
+    const QString before = label()->text();
     label()->setText(caption);
+    if (!isNamedApart() || before == caption)
+        return;
+    accessibility::textChanged(widget(), before, caption);
+    bool number = false;
+    const int value = caption.toInt(&number);
+    if (number)
+        accessibility::valueChanged(widget(), value);
+    if (Form *form = Form::of(widget()); form && announced_)
+        form->announce(accessibleName() + QStringLiteral(" : ") + caption);
 }
 
 QString Label::caption() const

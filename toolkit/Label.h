@@ -17,8 +17,16 @@ public:
     void setAlignment(Qt::Alignment alignment);
     // Fits the box to the caption, for labels designed to size themselves.
     void fitToCaption();
+    // A label named apart from its caption is a readout: a screen reader reads its caption as
+    // its text and value. Announced, each new caption is also said at once, as "name : caption"
+    // (a readout beside the controls that change it).
+    void setAnnounced(bool announced) { announced_ = announced; }
+
+protected:
+    QString shownName() const override { return caption(); }
 
 private:
+    bool announced_ = false;
     QLabel *label() const;
 };
 

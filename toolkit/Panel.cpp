@@ -55,6 +55,7 @@ void Panel::setCaption(const QString &caption)
 {
     panel()->caption = caption;
     panel()->update();
+    shownNameChanged();
 }
 
 QString Panel::caption() const

@@ -24,6 +24,9 @@ public:
     // Outer and inner bevels; std::nullopt draws none.
     void setBevels(std::optional<BevelStyle> outer, std::optional<BevelStyle> inner);
 
+protected:
+    QString shownName() const override { return caption().trimmed(); }
+
 private:
     PanelWidget *panel() const;
 };

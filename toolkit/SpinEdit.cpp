@@ -1,5 +1,6 @@
 #include "toolkit/SpinEdit.h"
 
+#include "toolkit/Accessibility.h"
 #include "toolkit/Application.h"
 
 #include <QApplication>
@@ -170,8 +171,10 @@ public:
             if (arrowRect(pressed_).contains(mapFromGlobal(QCursor::pos())))
                 owner_->step(pressed_);
         });
-        connect(this, &QLineEdit::textChanged, this,
-                [this] { Application::instance().dispatch(owner_->onChange); });
+        connect(this, &QLineEdit::textChanged, this, [this] {
+            accessibility::valueChanged(this, owner_->value());
+            Application::instance().dispatch(owner_->onChange);
+        });
     }
 
     // The up arrow (+1) or the down arrow (-1).

@@ -216,7 +216,8 @@ xserver_stop() {
 # background, in a session of its own so that it and its children can be
 # killed together; sets HARNESS_PID and HARNESS_LOG (its output). The
 # program gets fresh config, cache and data folders, so the user's saved
-# settings never change what a test sees.
+# settings never change what a test sees. HARNESS_ACCESSIBLE=1 turns Qt's
+# accessibility on (see atspi.sh), HARNESS_SCALE sets QT_SCALE_FACTOR.
 harness_spawn() {
     local dir=$1
     shift
@@ -227,10 +228,17 @@ harness_spawn() {
     HARNESS_LOG="$tmp/spawn-$n.log"
     (
         cd "$dir" || exit 127
-        export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0
+        export QT_QPA_PLATFORM=xcb
         export XDG_CONFIG_HOME="$tmp/home-$n/config" XDG_CACHE_HOME="$tmp/home-$n/cache"
         export XDG_DATA_HOME="$tmp/home-$n/data"
         unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
+        if [[ -n ${HARNESS_ACCESSIBLE:-} ]]; then
+            # Through the private accessibility bus of tests/harness/atspi.sh.
+            export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+        else
+            export NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0
+        fi
+        [[ -n ${HARNESS_SCALE:-} ]] && export QT_SCALE_FACTOR=$HARNESS_SCALE
         exec setsid -w "$@"
     ) >"$HARNESS_LOG" 2>&1 </dev/null &
     HARNESS_PID=$!
