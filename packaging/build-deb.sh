@@ -23,7 +23,7 @@ mkdir "$work/lucimal"
     echo "build-deb: dpkg-buildpackage failed" >&2
     exit 1
 }
-cp "$work"/*.deb "$work"/*.changes "$work"/*.buildinfo "$out/"
+cp "$work"/*.deb "$work"/*.changes "$work"/*.buildinfo "$work/build.log" "$out/"
 changes=$(ls "$out"/lucimal_*.changes | tail -n 1)
 
 # Errors and warnings fail; the informational tags are printed for the record.
