@@ -2,7 +2,8 @@
 # Builds the Debian package from a copy of the source tree and checks it with lintian.
 #   packaging/build-deb.sh OUTDIR
 # dpkg-buildpackage writes into the tree and its parent folder, so it works on a copy of the
-# tracked and new files (not build folders) and the .deb, .changes and -dbgsym land in OUTDIR.
+# tracked and new files (not build folders); the .deb, the -dbgsym, .changes and the build's log
+# land in OUTDIR.
 # Fails when the build fails or lintian reports any error or warning.
 set -euo pipefail
 
