@@ -189,7 +189,19 @@ void Form::setIcon(const QPixmap &icon)
 
 void Form::setInitialFocus(Control *control)
 {
-    control->widget()->setFocus(Qt::OtherFocusReason);
+    initialFocus_ = control;
+    if (controlsRealised())
+        control->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void Form::realise()
+{
+    if (controlsRealised())
+        return;
+    realiseControls();
+    // Focus goes to a widget that is shown in its window.
+    if (initialFocus_)
+        initialFocus_->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::setTabOrder(std::initializer_list<Control *> controls)
@@ -197,7 +209,7 @@ void Form::setTabOrder(std::initializer_list<Control *> controls)
     const Control *previous = nullptr;
     for (const Control *control : controls) {
         if (previous)
-            QWidget::setTabOrder(previous->widget(), control->widget());
+            QWidget::setTabOrder(previous->qtWidget(), control->qtWidget());
         previous = control;
     }
 }
@@ -296,6 +308,7 @@ bool Form::isVisible() const
 void Form::show()
 {
     if (!widget_->isVisible()) {
+        realise();
         placeBeforeShowing();
         // The handler runs while the window is being shown; its error does not stop the showing.
         Application::instance().dispatch(onShow);
@@ -306,6 +319,7 @@ void Form::show()
 
 void Form::showMaximized()
 {
+    realise();
     if (!widget_->isVisible())
         Application::instance().dispatch(onShow);
     widget_->showMaximized();

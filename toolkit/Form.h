@@ -37,6 +37,7 @@ public:
     ~Form() override;
 
     QWidget *widget() const override;
+    QFont inheritedFont() const override { return font(); }
 
     void setCaption(const QString &caption);
     QString caption() const;
@@ -57,6 +58,9 @@ public:
     Button *defaultButton() const { return defaultButton_; }
     // The control focused when the window first opens.
     void setInitialFocus(Control *control);
+
+    // Realises the window's controls (see Control); showing the window does it first.
+    void realise();
     void setTabOrder(std::initializer_list<Control *> controls);
 
     void show();
@@ -110,6 +114,7 @@ private:
     bool fixedSize_ = false;
     bool fitPending_ = false;
     Button *defaultButton_ = nullptr;
+    Control *initialFocus_ = nullptr;
     QEventLoop *modalLoop_ = nullptr;
     ModalResult modalResult_ = None;
 };

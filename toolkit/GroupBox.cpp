@@ -61,10 +61,12 @@ private:
 
 } // namespace
 
-GroupBox::GroupBox(Container &parent, const QString &caption) : Control(parent, new GroupBoxWidget)
+GroupBox::GroupBox(Container &parent, const QString &caption)
+    : Control(parent, new GroupBoxWidget), caption_(caption)
 {
-    // Captioned once the control owns the widget (see CheckBox).
-    static_cast<QGroupBox *>(widget())->setTitle(caption);
+    // Captioned once the control owns the widget (see CheckBox), and once realised: a group
+    // box measures its caption as soon as it has one.
+    whenRealised([this] { static_cast<QGroupBox *>(qtWidget())->setTitle(caption_); });
 }
 
 GroupBox::~GroupBox()
@@ -74,7 +76,7 @@ GroupBox::~GroupBox()
 
 QString GroupBox::caption() const
 {
-    return static_cast<QGroupBox *>(widget())->title();
+    return caption_;
 }
 
 } // namespace tk

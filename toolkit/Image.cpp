@@ -205,7 +205,7 @@ Image::Image(Container &parent) : Control(parent, new ImageWidget) {}
 
 ImageWidget *Image::image() const
 {
-    return static_cast<ImageWidget *>(widget());
+    return static_cast<ImageWidget *>(qtWidget());
 }
 
 void Image::setPicture(const QImage &picture)

@@ -415,7 +415,7 @@ SpinEdit::SpinEdit(Container &parent, int minValue, int maxValue, int value)
 
 QLineEdit *SpinEdit::editor() const
 {
-    return static_cast<QLineEdit *>(widget());
+    return static_cast<QLineEdit *>(qtWidget());
 }
 
 QString SpinEdit::text() const

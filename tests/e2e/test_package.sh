@@ -98,6 +98,7 @@ expected="$work/expected.txt"
     printf '/usr/share/man/%s/lucimal-launcher.1.gz\n' man1 fr/man1
     printf '/usr/share/man/%s/lucimal.1.gz\n' man1 fr/man1
     printf '/usr/share/doc/lucimal/%s\n' changelog.gz copyright
+    echo /usr/share/lintian/overrides/lucimal
 } | sort >"$expected"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | sort >"$work/contents.txt"
 diff -u "$expected" "$work/contents.txt" >&2 || fail "the package does not hold exactly the expected files"
