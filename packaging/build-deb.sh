@@ -15,9 +15,14 @@ out=$(cd "$out" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/lucimal-deb.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/lucimal"
-(cd "$top" && git ls-files -z --cached --others --exclude-standard |
-    xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
-    tar --null -T - -cf -) | tar -xf - -C "$work/lucimal"
+if command -v git >/dev/null && git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$top" && git ls-files -z --cached --others --exclude-standard |
+        xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+        tar --null -T - -cf -) | tar -xf - -C "$work/lucimal"
+else
+    # A copy of the tree without git: everything but the build folders.
+    tar -C "$top" --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$work/lucimal"
+fi
 
 (cd "$work/lucimal" && dpkg-buildpackage -b -us -uc) >"$work/build.log" 2>&1 || {
     tail -n 40 "$work/build.log" >&2
