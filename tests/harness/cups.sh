@@ -6,6 +6,10 @@
 #   source tests/harness/cups.sh
 #   cups_start                       # exports CUPS_SERVER
 #   cups_add_pdf_queue pdf           # cups-pdf queue, made the default
+#   cups_add_pdf_queue us -o PageSize=Letter   # lpadmin options: its own paper
+#   cups_set_default pdf
+#   cups_pause; cups_resume          # a print system that stops answering
+#   cups_kill                        # one that dies, leaving its socket behind
 #   lp -t my-title file.txt          # or print from the program
 #   pdf=$(cups_wait_pdf 30 'my-title*')
 #   cups_stop
@@ -160,9 +164,11 @@ _cups_pdf_ppd() {
     return 1
 }
 
-# cups_add_pdf_queue NAME: a cups-pdf queue, enabled, accepting, and the default.
+# cups_add_pdf_queue NAME [LPADMIN-OPTION...]: a cups-pdf queue, enabled, accepting, and
+# the default; the options set its defaults (-o PageSize=Letter).
 cups_add_pdf_queue() {
     local name=$1 ppd
+    shift
     [[ -n $CUPS_PID ]] || { _cups_log "cups_start first"; return 1; }
     if ! [[ -x /usr/lib/cups/backend/cups-pdf ]]; then
         _cups_log "the cups-pdf backend is missing (printer-driver-cups-pdf)"
@@ -170,11 +176,36 @@ cups_add_pdf_queue() {
     fi
     ppd=$(_cups_pdf_ppd) || { _cups_log "no cups-pdf PPD found"; return 1; }
     if [[ $ppd == model:* ]]; then
-        _cups_admin -p "$name" -E -v cups-pdf:/ -m "${ppd#model:}" || return 1
+        _cups_admin -p "$name" -E -v cups-pdf:/ -m "${ppd#model:}" "$@" || return 1
     else
-        _cups_admin -p "$name" -E -v cups-pdf:/ -P "$ppd" || return 1
+        _cups_admin -p "$name" -E -v cups-pdf:/ -P "$ppd" "$@" || return 1
     fi
     _cups_admin -d "$name" && cupsenable "$name" && cupsaccept "$name"
+}
+
+# cups_set_default NAME: makes an existing queue the default.
+cups_set_default() {
+    _cups_admin -d "$1"
+}
+
+# cups_pause / cups_resume: stops our cupsd (SIGSTOP) and lets it go on. A stopped scheduler
+# still takes connections, as a stuck or overloaded one does, but never answers.
+cups_pause() {
+    [[ -n $CUPS_PID ]] || { _cups_log "cups_start first"; return 1; }
+    kill -STOP "$CUPS_PID"
+}
+
+cups_resume() {
+    [[ -n $CUPS_PID ]] || { _cups_log "cups_start first"; return 1; }
+    kill -CONT "$CUPS_PID"
+}
+
+# cups_kill: kills our cupsd outright (SIGKILL); its socket stays, nobody listens on it.
+cups_kill() {
+    [[ -n $CUPS_PID ]] || { _cups_log "cups_start first"; return 1; }
+    kill -KILL "$CUPS_PID" 2>/dev/null
+    wait "$CUPS_PID" 2>/dev/null
+    CUPS_PID=""
 }
 
 # lpadmin, without its warning that PPD drivers are deprecated (they still
@@ -247,6 +278,8 @@ _cups_pdf_complete() {
 # cups_stop: kills our cupsd (and the jobs it runs) and removes its folder.
 cups_stop() {
     if [[ -n $CUPS_PID ]]; then
+        # A stopped cupsd takes no TERM until it goes on.
+        kill -CONT "$CUPS_PID" 2>/dev/null
         kill -TERM "$CUPS_PID" 2>/dev/null
         local i
         for ((i = 0; i < 50; i++)); do
