@@ -66,6 +66,8 @@ void Application::terminate()
 void Application::destroyForms()
 {
     // Windows go together; no close handling runs while they are destroyed.
+    front_ = nullptr;
+    modals_.clear();
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
         *it->instance = nullptr;
         delete it->form;
@@ -118,10 +120,18 @@ QString Application::reportText(const QString &text)
     return text;
 }
 
+// Not the active window: the window manager may not yet have activated the window the
+// handler brought to the front, and closing the box would raise the other one over it.
+QWidget *Application::reportParent() const
+{
+    if (front_ && front_->isVisible())
+        return front_->widget();
+    return QApplication::activeWindow();
+}
+
 void Application::showMessageBox(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok, reportParent());
     box.exec();
 }
 

@@ -66,7 +66,8 @@ Printer::Printer() : screenPixelsPerInch_(screenPixelsPerInch()), font_(screenPi
 
 void Printer::shutDown()
 {
-    // A call still inside the print system keeps the Qt printer: leave both to the process's end.
+    // A call still inside the print system keeps the Qt printer: leave both to the process's
+    // end.
     if (thread_.stop())
         device_.reset();
     else

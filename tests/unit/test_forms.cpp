@@ -55,6 +55,8 @@ private slots:
     void errorWhileShowingIsReportedAndTheWindowOpens();
     void modalWindowBlocksTheOthersAndTimersKeepTicking();
     void modalReturnsToThePreviouslyActiveWindow();
+    void minimisedModalComesBackWhenAnotherWindowIsActivated();
+    void errorReportStandsOnTheWindowLastBroughtToTheFront();
     void closingTheMainWindowEndsTheLoopWithoutOtherCloseHandlers();
     void enterPressesTheDefaultButtonAndEscapeDoesNothing();
     void reportTextAddsAFullStopAfterALetterOrDigit_data();
@@ -161,6 +163,48 @@ void FormsTest::modalReturnsToThePreviouslyActiveWindow()
     QTimer::singleShot(50, [&] { windows.dialog->close(); });
     windows.dialog->showModal();
     QTRY_COMPARE(QApplication::activeWindow(), windows.other->widget());
+}
+
+void FormsTest::minimisedModalComesBackWhenAnotherWindowIsActivated()
+{
+    Windows windows;
+    windows.main->show();
+    QVERIFY(QTest::qWaitForWindowActive(windows.main->widget()));
+    bool minimised = false;
+    bool back = false;
+    QTimer::singleShot(50, [&] {
+        windows.dialog->widget()->showMinimized();
+        minimised = windows.dialog->widget()->isMinimized();
+        windows.main->widget()->activateWindow();
+        // The pupil sees the dialog again, in front and active, and can close it.
+        QTimer::singleShot(200, [&] {
+            back = !windows.dialog->widget()->isMinimized() &&
+                   QApplication::activeWindow() == windows.dialog->widget();
+            windows.dialog->close();
+        });
+    });
+    windows.dialog->showModal();
+    QVERIFY(minimised);
+    QVERIFY(back);
+}
+
+// The handler of a window being shown shows another window, then fails: the box stands on
+// the window it brought to the front, not on the one that is still active.
+void FormsTest::errorReportStandsOnTheWindowLastBroughtToTheFront()
+{
+    Windows windows;
+    windows.main->show();
+    QVERIFY(QTest::qWaitForWindowActive(windows.main->widget()));
+    QWidget *standsOn = nullptr;
+    tk::Application::instance().setErrorReport(
+        [&](const QString &) { standsOn = tk::Application::instance().reportParent(); });
+    windows.dialog->onShow = [&] {
+        windows.other->show();
+        throw tk::Error(QStringLiteral("Impossible d'ouvrir le fichier 0.BMP"));
+    };
+    windows.dialog->show();
+    tk::Application::instance().resetErrorReport();
+    QCOMPARE(standsOn, windows.other->widget());
 }
 
 void FormsTest::closingTheMainWindowEndsTheLoopWithoutOtherCloseHandlers()

@@ -3,6 +3,7 @@
 #include "tests/support/ErrorRecorder.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Button.h"
+#include "toolkit/Font.h"
 #include "toolkit/Form.h"
 #include "toolkit/SpinEdit.h"
 
@@ -26,6 +27,11 @@ struct Fixture
 
     Fixture()
     {
+        // The program's own face, and solid strokes: the field's text then has pixels of
+        // exactly its colour whatever the rasteriser's smoothing.
+        QFont font = tk::makeFont(QStringLiteral("MS Sans Serif"), 13);
+        font.setStyleStrategy(QFont::NoAntialias);
+        form.setFont(font);
         form.setClientSize(300, 120);
         steps = form.add<tk::SpinEdit>(2, 10, 10);
         steps->setBounds(10, 10, 73, 32);
