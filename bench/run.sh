@@ -20,7 +20,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$build" --target lucimal lucimal-bench-minimal lucimal-bench-menu-peer \
-    lucimal-bench-startup-probe lucimal-bench-launch lucimal-bench-session
+    lucimal-bench-startup-probe lucimal-bench-launch lucimal-bench-session \
+    lucimal-bench-bounded-reads
 
 # The X harness stops its processes with commands that may fail harmlessly: from here on,
 # each step's failure is checked where it matters.
@@ -88,6 +89,9 @@ step "start-up instructions offscreen"
 instructions offscreen || fail "offscreen instruction count failed"
 step "session offscreen: $clicks lesson clicks, $steps cycle steps, $prints reports"
 session "$prints" offscreen || fail "offscreen session benchmark failed"
+
+step "bounded reads offscreen: statements at and over the bound, a picture followed by 2 GB"
+"$bin/lucimal-bench-bounded-reads" "$build/data" >>"$rows" || fail "bounded reads benchmark failed"
 
 xserver_start || fail "no X server for the benchmarks"
 export QT_QPA_PLATFORM=xcb

@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -105,9 +107,14 @@ private:
     friend class FormWidget;
     void placeBeforeShowing();
     static void applyTabOrder(const std::vector<Control *> &controls);
+    void place(const QMargins &frame);
     void fitToFrame();
     void bringToFront();
-    QSize outerSize() const;
+    void hideWindow();
+    void activated();
+    void bringBackIfLost();
+    void tellWindowManager();
+    QSize outerSize(const QMargins &frame) const;
 
     FormWidget *widget_;
     QString caption_;
@@ -116,6 +123,12 @@ private:
     QString announcement_;
     QPointer<QWidget> announcedTo_;
     QSize designedOuter_;
+    // Where the frame's top left corner goes when the window is next shown.
+    QPoint outerPosition_;
+    // This window's own frame: a guess until the window manager has framed it once.
+    QMargins frame_;
+    // The client area the window was last given; the user has moved it if it is elsewhere.
+    QRect placed_;
     bool centred_ = false;
     bool fixedSize_ = false;
     bool fitPending_ = false;

@@ -1,7 +1,9 @@
 #include "toolkit/Glyph.h"
 
 #include "toolkit/Colors.h"
+#include "toolkit/RecentCache.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace tk {
@@ -59,10 +61,24 @@ Glyph Glyph::fromImage(const QImage &drawing)
 
 Glyph Glyph::fromArtwork(art::GlyphId id, int size)
 {
-    Glyph glyph;
-    glyph.pictures_ = std::make_shared<Pictures>();
-    glyph.pictures_->artwork = std::pair(id, size);
-    return glyph;
+    // Several buttons show the same glyph at the same size: they share one, drawn and made
+    // transparent the first time one of them is shown. Kept until the application object goes,
+    // with the pictures it made.
+    struct Drawn
+    {
+        art::GlyphId id = art::GlyphId::Lamp;
+        int size = 0;
+        bool operator==(const Drawn &) const = default;
+    };
+    static RecentCache<Drawn, Glyph, 32> drawn;
+    static const bool clearedAtExit = (qAddPostRoutine([] { drawn.clear(); }), true);
+    Q_UNUSED(clearedAtExit);
+    return drawn.get({id, size}, [&] {
+        Glyph glyph;
+        glyph.pictures_ = std::make_shared<Pictures>();
+        glyph.pictures_->artwork = std::pair(id, size);
+        return glyph;
+    });
 }
 
 bool Glyph::isNull() const

@@ -1,6 +1,8 @@
 #include "toolkit/Image.h"
 
+#include "toolkit/BitmapExtent.h"
 #include "toolkit/Error.h"
+#include "toolkit/RecentCache.h"
 #include "toolkit/RegularFile.h"
 
 #include <QBuffer>
@@ -10,7 +12,7 @@
 #include <QWidget>
 #include <QtEndian>
 
-#include <array>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -189,34 +191,19 @@ bool canFillEveryPixel(QSize size, qsizetype fileBytes)
 
 // Every load reads its file; decoding the same bytes again would only give the same picture.
 // The last few pictures decoded are kept with the bytes they came from, and a file holding
-// exactly those bytes is shown without being decoded again. Big files are not kept.
-class RecentDecodings
+// exactly those bytes is shown without being decoded again. Big files are not kept, nor
+// files that fail: they fail again.
+QImage decodeRecent(const QByteArray &bytes)
 {
-public:
-    QImage decode(const QByteArray &bytes)
-    {
-        for (const Entry &entry : entries_) {
-            if (entry.bytes == bytes && !entry.bytes.isNull())
-                return entry.picture;
-        }
-        QImage picture = Image::decodeBitmap(bytes);
-        if (bytes.size() <= largestKept) {
-            entries_[next_] = {bytes, picture};
-            next_ = (next_ + 1) % entries_.size();
-        }
-        return picture;
-    }
-
-private:
-    static constexpr qsizetype largestKept = 1024 * 1024;
-    struct Entry
-    {
-        QByteArray bytes;
-        QImage picture;
-    };
-    std::array<Entry, 8> entries_{};
-    std::size_t next_ = 0;
-};
+    constexpr qsizetype largestKept = 1024 * 1024;
+    static RecentCache<QByteArray, QImage, 8> decoded;
+    if (const QImage *kept = decoded.find(bytes))
+        return *kept;
+    QImage picture = Image::decodeBitmap(bytes);
+    if (bytes.size() <= largestKept)
+        decoded.keep(bytes, picture);
+    return picture;
+}
 
 } // namespace
 
@@ -249,12 +236,39 @@ void Image::setStretch(bool stretch)
     image()->update();
 }
 
-QImage Image::decodeBitmap(const QByteArray &bytes)
+namespace {
+
+// A file up to this size is read in one go: the usual pictures are a few kilobytes.
+constexpr qint64 readWhole = 64 * 1024;
+
+// No picture the reader accepts needs more of its file: at most two bytes of run-length
+// coding for each byte of its pixels, within Qt's allocation limit, and room for its headers.
+qint64 largestBitmapFile()
 {
-    if (bytes.isEmpty())
-        return {};
-    if (!bytes.startsWith("BM"))
+    return 2 * qint64(QImageReader::allocationLimit()) * 1024 * 1024 + 1024 * 1024;
+}
+
+// The bytes of the file that make the picture; a header announcing more than any picture the
+// reader accepts is refused before anything more is read.
+qint64 bitmapBytesNeeded(const QByteArray &start)
+{
+    const qint64 needed = bitmapExtent(start);
+    if (QImageReader::allocationLimit() > 0 && needed > largestBitmapFile())
         throw badBitmap();
+    return needed;
+}
+
+} // namespace
+
+QImage Image::decodeBitmap(const QByteArray &file)
+{
+    if (file.isEmpty())
+        return {};
+    if (!file.startsWith("BM"))
+        throw badBitmap();
+    // What a load reads of the file, and so what the picture is made of.
+    const QByteArray bytes =
+        file.left(qsizetype(std::min<qint64>(bitmapBytesNeeded(file), file.size())));
 
     QBuffer header;
     header.setData(bytes);
@@ -283,11 +297,19 @@ QImage Image::decodeBitmap(const QByteArray &bytes)
 
 void Image::loadFromFile(const QString &fileName)
 {
-    const std::optional<QByteArray> bytes = readRegularFile(fileName);
-    if (!bytes)
-        throw Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
-    static RecentDecodings recent;
-    setPicture(recent.decode(*bytes));
+    // All of a small file at once, or the headers first; then no more than they announce, so
+    // that whatever follows the picture in a larger file is never read.
+    const auto cannotOpen = [&] {
+        return Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
+    };
+    RegularFile file(fileName);
+    QByteArray bytes;
+    const bool whole = file.size() <= readWhole;
+    if (!file.readUpTo(bytes, whole ? file.size() : bitmapHeadersSize))
+        throw cannotOpen();
+    if (!whole && bytes.startsWith("BM") && !file.readUpTo(bytes, bitmapBytesNeeded(bytes)))
+        throw cannotOpen();
+    setPicture(decodeRecent(bytes));
 }
 
 } // namespace tk
