@@ -38,6 +38,9 @@ mkdir -p "$tmp"/{config,cache,data}
 # Nothing of the user's settings changes what is measured.
 export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
 export XDG_DATA_HOME="$tmp/data" NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0
+# Without a session bus, Qt's platform theme would have D-Bus start one for it, in some of the
+# starts and not others; a bus that refuses at once is what every program meets here.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
 
 bin="$build/bench"
@@ -64,9 +67,12 @@ instructions() {
     local -a counted=()
     for which in "$bin/lucimal-bench-startup-probe" "$bin/lucimal-bench-menu-peer --probe"; do
         # shellcheck disable=SC2086
+        # The count of the process started (the first one valgrind names), not of a child it
+        # may fork.
         count=$(LUCIMAL_BENCH_EXIT_WHEN_PAINTED=1 valgrind --tool=callgrind \
             --callgrind-out-file=/dev/null $which 2>&1 >/dev/null |
-            sed -n 's/.*Collected : *\([0-9]*\).*/\1/p')
+            awk -F'==' 'main == "" && $2 != "" { main = $2 }
+                $2 == main && /Collected :/ { split($3, words, " "); print words[3] }')
         [ -n "$count" ] || return 1
         counted+=("$count")
     done

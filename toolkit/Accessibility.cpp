@@ -263,7 +263,7 @@ private:
 Form *describedForm(const QObject *object)
 {
     Form *form = object && object->isWidgetType() ? formOf(object) : nullptr;
-    return form && form->widget() == object ? form : nullptr;
+    return form && form->qtWidget() == object ? form : nullptr;
 }
 
 Control *describedControl(const QObject *object)

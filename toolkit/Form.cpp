@@ -122,8 +122,15 @@ Form::~Form()
     delete widget_;
 }
 
+QWidget *Form::qtWidget() const
+{
+    return widget_;
+}
+
 QWidget *Form::widget() const
 {
+    // Realising changes nothing that can be read back, only what Qt has worked out.
+    const_cast<Form *>(this)->realise();
     return widget_;
 }
 
@@ -220,12 +227,22 @@ void Form::realise()
     if (controlsRealised())
         return;
     realiseControls();
+    // The widgets are all in the window only now.
+    for (const std::vector<Control *> &order : tabOrders_)
+        applyTabOrder(order);
     // Focus goes to a widget that is shown in its window.
     if (initialFocus_)
         initialFocus_->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::setTabOrder(std::initializer_list<Control *> controls)
+{
+    tabOrders_.emplace_back(controls);
+    if (controlsRealised())
+        applyTabOrder(tabOrders_.back());
+}
+
+void Form::applyTabOrder(const std::vector<Control *> &controls)
 {
     const Control *previous = nullptr;
     for (const Control *control : controls) {

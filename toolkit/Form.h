@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QEventLoop;
 class QWidget;
@@ -38,7 +39,11 @@ public:
     explicit Form(const QString &caption);
     ~Form() override;
 
+    // The window, its controls realised first (see Control).
     QWidget *widget() const override;
+    // The window as it is, for the toolkit's own use, which must not realise it.
+    QWidget *qtWidget() const;
+    QWidget *parentForControls() const override { return qtWidget(); }
     QFont inheritedFont() const override { return font(); }
 
     void setCaption(const QString &caption);
@@ -101,6 +106,7 @@ public:
 private:
     friend class FormWidget;
     void placeBeforeShowing();
+    static void applyTabOrder(const std::vector<Control *> &controls);
     void place(const QMargins &frame);
     void fitToFrame();
     void bringToFront();
@@ -128,6 +134,7 @@ private:
     bool fitPending_ = false;
     Button *defaultButton_ = nullptr;
     Control *initialFocus_ = nullptr;
+    std::vector<std::vector<Control *>> tabOrders_;
     QEventLoop *modalLoop_ = nullptr;
     ModalResult modalResult_ = None;
 };
