@@ -15,8 +15,10 @@ class Container
 {
 public:
     virtual ~Container();
-    // The widget that the held controls are children of.
     virtual QWidget *widget() const = 0;
+    // The widget that the held controls are children of: the container itself, or the client
+    // area inside a window.
+    virtual QWidget *clientWidget() const { return widget(); }
 
     // Creates a control inside this container, e.g. add<tk::Label>(u"Temporisation"_s).
     template <class C, class... Args> C *add(Args &&...args)

@@ -122,7 +122,7 @@ void Container::destroyControls()
 }
 
 Control::Control(Container &parent, QWidget *widget)
-    : widget_(widget), parentWidget_(parent.widget())
+    : widget_(widget), parentWidget_(parent.clientWidget())
 {
     accessibility::install();
     widget_->setProperty("tk.control", QVariant::fromValue<void *>(this));

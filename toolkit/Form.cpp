@@ -4,6 +4,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/Control.h"
+#include "toolkit/FormViewport.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -85,7 +86,8 @@ private:
     Form *form_;
 };
 
-Form::Form(const QString &caption) : widget_(new FormWidget(this)), caption_(caption)
+Form::Form(const QString &caption)
+    : widget_(new FormWidget(this)), viewport_(new FormViewport(widget_)), caption_(caption)
 {
     accessibility::install();
     widget_->setProperty("tk.form", QVariant::fromValue<void *>(this));
@@ -104,6 +106,11 @@ Form::~Form()
 QWidget *Form::widget() const
 {
     return widget_;
+}
+
+QWidget *Form::clientWidget() const
+{
+    return viewport_->client();
 }
 
 void Form::setCaption(const QString &caption)
@@ -138,18 +145,32 @@ void Form::setBorder(BorderStyle border)
     widget_->setWindowFlags(flags);
     border_ = border;
     fixedSize_ = border != BorderStyle::Sizeable;
-    setClientSize(widget_->width(), widget_->height());
+    const QSize designed =
+        viewport_->designedSize().isValid() ? viewport_->designedSize() : widget_->size();
+    setClientSize(designed.width(), designed.height());
 }
 
 void Form::setClientSize(int width, int height)
 {
+    // A window larger than the screen's free area is as large as the area allows, and
+    // scrolls its designed client area.
+    viewport_->setDesignedSize(QSize(width, height));
+    const QSize shown = viewport_->fitToScreen(knownFrame);
     if (fixedSize_) {
-        widget_->setFixedSize(width, height);
+        widget_->setFixedSize(shown);
     } else {
         widget_->setMinimumSize(0, 0);
         widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        widget_->resize(width, height);
+        widget_->resize(shown);
     }
+    viewport_->arrange();
+}
+
+void Form::keepInsideScreen(QPoint outerTopLeft)
+{
+    const QPoint inside = viewport_->placedInside(outerTopLeft, outerSize());
+    if (inside != widget_->pos())
+        widget_->move(inside);
 }
 
 void Form::setOuterSize(int width, int height)
@@ -253,6 +274,8 @@ void Form::placeBeforeShowing()
                       designedOuter_.height() - knownFrame.top() - knownFrame.bottom());
     if (centred_)
         widget_->move(centredPosition(screenSize(), outerSize()));
+    wantedPlace_ = widget_->pos();
+    keepInsideScreen(wantedPlace_);
     fitPending_ = true;
 }
 
@@ -270,12 +293,17 @@ void Form::fitToFrame()
                            designedOuter_.height() - frame.top() - frame.bottom());
         if (client != widget_->size())
             setClientSize(client.width(), client.height());
+    } else {
+        // Fitted again now that the real frame is known.
+        setClientSize(viewport_->designedSize().width(), viewport_->designedSize().height());
     }
-    if (centred_) {
-        const QPoint place = centredPosition(screenSize(), outerSize());
-        if (place != widget_->frameGeometry().topLeft())
-            widget_->move(place);
-    }
+    if (centred_)
+        wantedPlace_ = centredPosition(screenSize(), outerSize());
+    // Placed again from where the window wanted to be, now with its real frame; a window whose
+    // designed place is inside the screen's free area is left where the window manager put it.
+    const QPoint place = viewport_->placedInside(wantedPlace_, outerSize());
+    if ((centred_ || place != wantedPlace_) && place != widget_->frameGeometry().topLeft())
+        widget_->move(place);
 }
 
 void Form::bringToFront()

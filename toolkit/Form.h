@@ -17,6 +17,7 @@ namespace tk {
 
 class Button;
 class Control;
+class FormViewport;
 class FormWidget;
 
 enum class BorderStyle
@@ -37,6 +38,7 @@ public:
     ~Form() override;
 
     QWidget *widget() const override;
+    QWidget *clientWidget() const override;
 
     void setCaption(const QString &caption);
     QString caption() const;
@@ -96,10 +98,12 @@ private:
     friend class FormWidget;
     void placeBeforeShowing();
     void fitToFrame();
+    void keepInsideScreen(QPoint outerTopLeft);
     void bringToFront();
     QSize outerSize() const;
 
     FormWidget *widget_;
+    FormViewport *viewport_;
     QString caption_;
     BorderStyle border_ = BorderStyle::Sizeable;
     QString accessibleDescription_;
@@ -109,6 +113,7 @@ private:
     bool centred_ = false;
     bool fixedSize_ = false;
     bool fitPending_ = false;
+    QPoint wantedPlace_;
     Button *defaultButton_ = nullptr;
     QEventLoop *modalLoop_ = nullptr;
     ModalResult modalResult_ = None;
