@@ -3,7 +3,7 @@
 //   --probe: report the first exposure on standard output
 //   --text:  one line of text in the window, so that the fonts are loaded as any program with
 //            a caption has them loaded
-#include "FirstExposure.h"
+#include "FirstFrame.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -17,7 +17,7 @@ int main(int argc, char **argv)
         probe = probe || std::strcmp(argv[i], "--probe") == 0;
         text = text || std::strcmp(argv[i], "--text") == 0;
     }
-    std::unique_ptr<QApplication> application = probe ? std::make_unique<FirstExposure>(argc, argv)
+    std::unique_ptr<QApplication> application = probe ? std::make_unique<FirstFrame>(argc, argv)
                                                       : std::make_unique<QApplication>(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Minimal"));

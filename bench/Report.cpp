@@ -5,13 +5,13 @@
 namespace report {
 
 void row(const std::string &what, double figure, double floor, const std::string &target,
-         Verdict verdict)
+         Verdict verdict, double ratio)
 {
     char floorText[32] = "-";
     char ratioText[32] = "-";
     if (floor > 0) {
         std::snprintf(floorText, sizeof floorText, "%.3f", floor);
-        std::snprintf(ratioText, sizeof ratioText, "%.2f", figure / floor);
+        std::snprintf(ratioText, sizeof ratioText, "%.2f", ratio > 0 ? ratio : figure / floor);
     }
     const char *verdictText = verdict == Verdict::Met      ? "met"
                               : verdict == Verdict::Missed ? "MISSED"

@@ -24,8 +24,9 @@ inline Verdict below(double value, double limit)
     return value < limit ? Verdict::Met : Verdict::Missed;
 }
 
-// A figure with no floor passes a floor of 0; the ratio is then left out.
+// A figure with no floor passes a floor of 0; the ratio is then left out. The ratio shown is
+// figure / floor unless one is given (the median of the ratios of alternated pairs).
 void row(const std::string &what, double figure, double floor, const std::string &target,
-         Verdict verdict);
+         Verdict verdict, double ratio = 0);
 
 } // namespace report

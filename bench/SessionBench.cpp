@@ -1,14 +1,17 @@
 // A pupil's session in the real windows, each figure next to the cheapest thing that could do
 // the same job on this machine:
 // - a lesson click, box ticked through to the display window repainted, against reading and
-//   decoding the same eight picture files with Qt and nothing else;
+//   decoding the same eight picture files with Qt and nothing else, and against only reading
+//   their bytes;
 // - the cycle runner looping with every delay 0, against a bare precise Qt timer re-armed the
-//   same way: step periods, and the CPU time spent while looping;
+//   same way: step periods, and the CPU time spent while looping, the program's and, when
+//   LUCIMAL_BENCH_X_SERVER_PID names the X server, the server's;
 // - resident memory before and after the clicks and the steps;
 // - one report printed to a PDF file, from the name confirmed to the file closed, against the
 //   same lines drawn on a bare Qt printer.
 //
-//   lucimal-bench-session [STEPS [CLICKS [PRINTS]]]   run in a folder holding the pictures
+//   lucimal-bench-session [STEPS [CLICKS [PRINTS [LABEL]]]]   run in a folder holding the
+//   pictures; PRINTS 0 prints nothing; LABEL names the platform in the rows (default offscreen)
 #include "ProcessStats.h"
 #include "Report.h"
 #include "Summary.h"
@@ -42,7 +45,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -50,11 +56,41 @@ namespace {
 constexpr int rounds = 5;
 constexpr int warmUpClicks = 100;
 constexpr int warmUpSteps = 200;
-constexpr double clickRatioLimit = 1.5;
-constexpr double medianRatioLimit = 1.10;
-constexpr double p99LimitMs = 12.0;
-constexpr double cpuLimitPercent = 5.0;
+constexpr double clickDecodingRatioLimit = 1.0;
+constexpr double clickReadingRatioLimit = 2.0;
+constexpr double medianRatioLimit = 1.05;
+constexpr double p99MarginMs = 1.0;
+constexpr double cpuLimitPercent = 2.5;
 constexpr double growthLimitMiB = 1.0;
+
+// The platform named in every row.
+std::string platform = "offscreen";
+
+std::string labelled(const std::string &what, const std::string &unit)
+{
+    return what + ", " + platform + " (" + unit + ")";
+}
+
+// CPU time of the X server, from the kernel's count of its clock ticks; 0 without one.
+std::int64_t serverCpuNs()
+{
+    static const char *pid = std::getenv("LUCIMAL_BENCH_X_SERVER_PID");
+    if (!pid)
+        return 0;
+    FILE *stat = std::fopen((std::string("/proc/") + pid + "/stat").c_str(), "r");
+    if (!stat)
+        return 0;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    // The fields after the command name, which ends at the last parenthesis.
+    const char *rest = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long long user = 0, system = 0;
+    if (!rest || std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu",
+                             &user, &system) != 2)
+        return 0;
+    return std::int64_t((user + system) * (1000000000ull / std::uint64_t(sysconf(_SC_CLK_TCK))));
+}
 
 double milliseconds(std::int64_t ns)
 {
@@ -133,6 +169,19 @@ QAbstractButton *lessonBox(int k)
     return stats::monotonicNs() - start;
 }
 
+// The lower floor: the same eight files read into memory, nothing decoded.
+[[gnu::noinline]] std::int64_t timeBareReading(std::int16_t value)
+{
+    const std::int64_t start = stats::monotonicNs();
+    for (int segment = 7; segment >= 0; --segment) {
+        QFile file(
+            QString::fromLatin1(display::pictureFile(segment, display::isLit(value, segment))));
+        if (!file.open(QIODevice::ReadOnly) || file.readAll().isEmpty())
+            std::fprintf(stderr, "bare reading failed: %s\n", qPrintable(file.fileName()));
+    }
+    return stats::monotonicNs() - start;
+}
+
 void openLesson()
 {
     F_manuel->show();
@@ -145,19 +194,25 @@ void openLesson()
 void benchLessonClicks(int clicks)
 {
     PaintCounter painted;
-    std::vector<double> program, floor;
+    std::vector<double> program, decoding, reading;
     for (int k = 0; k < clicks; ++k) {
         // Every third box in turn, so that the value and the pictures keep changing.
         program.push_back(milliseconds(timeClick(k * 3, painted)));
-        floor.push_back(milliseconds(timeBareDecoding(valeurmanuel)));
+        decoding.push_back(milliseconds(timeBareDecoding(valeurmanuel)));
+        reading.push_back(milliseconds(timeBareReading(valeurmanuel)));
     }
-    const Summary clickSummary = summarise(program);
-    const Summary floorSummary = summarise(floor);
-    report::row("lesson click to display repainted (ms, median)", clickSummary.median,
-                floorSummary.median, "ratio <= 1.5",
-                report::atMost(clickSummary.median / floorSummary.median, clickRatioLimit));
-    report::row("lesson click to display repainted (ms, p99)", clickSummary.p99, floorSummary.p99,
-                "", report::Verdict::None);
+    const Summary click = summarise(program);
+    const Summary decoded = summarise(decoding);
+    const Summary read = summarise(reading);
+    report::row(
+        labelled("lesson click to display repainted, against read and decode", "ms, median"),
+        click.median, decoded.median, "ratio <= 1.0",
+        report::atMost(click.median / decoded.median, clickDecodingRatioLimit));
+    report::row(labelled("lesson click to display repainted, against read only", "ms, median"),
+                click.median, read.median, "ratio <= 2.0",
+                report::atMost(click.median / read.median, clickReadingRatioLimit));
+    report::row(labelled("lesson click to display repainted, against read and decode", "ms, p99"),
+                click.p99, decoded.p99, "", report::Verdict::None);
 }
 
 // --- Cycle step --------------------------------------------------------------------------
@@ -166,6 +221,7 @@ struct Ticks
 {
     std::vector<qint64> times;
     std::int64_t cpu = 0;
+    std::int64_t serverCpu = 0;
     std::int64_t wall = 0;
 };
 
@@ -192,10 +248,12 @@ Ticks bareTimerTicks(int steps)
         timer.start(10);
     });
     const std::int64_t cpu = stats::cpuNs();
+    const std::int64_t serverCpu = serverCpuNs();
     ticks.times.push_back(stats::monotonicNs());
     timer.start(10);
     loop.exec();
     ticks.cpu = stats::cpuNs() - cpu;
+    ticks.serverCpu = serverCpuNs() - serverCpu;
     ticks.wall = ticks.times.back() - ticks.times.front();
     return ticks;
 }
@@ -214,10 +272,12 @@ Ticks runnerTicks(int steps)
         }
     };
     const std::int64_t cpu = stats::cpuNs();
+    const std::int64_t serverCpu = serverCpuNs();
     ticks.times.push_back(stats::monotonicNs());
     F_Prog->BitBtn2->click();
     loop.exec();
     ticks.cpu = stats::cpuNs() - cpu;
+    ticks.serverCpu = serverCpuNs() - serverCpu;
     ticks.wall = ticks.times.back() - ticks.times.front();
     F_Prog->Timer1->onTimer = [] { F_Prog->Timer1Timer(); };
     return ticks;
@@ -251,31 +311,41 @@ void benchCycleSteps(int steps)
 {
     // Alternate the two in rounds so that both meet the same state of the machine.
     std::vector<double> bare, runner;
-    std::int64_t bareCpu = 0, bareWall = 0, runnerCpu = 0, runnerWall = 0;
+    Ticks bareTotal, runnerTotal;
+    const auto add = [](Ticks &total, const Ticks &round) {
+        total.cpu += round.cpu;
+        total.serverCpu += round.serverCpu;
+        total.wall += round.wall;
+    };
     const int perRound = (steps + rounds - 1) / rounds;
     const int barePerRound = std::max(200, perRound / 5);
     for (int round = 0; round < rounds; ++round) {
         const Ticks b = bareTimerTicks(barePerRound);
         appendPeriods(b.times, bare);
-        bareCpu += b.cpu;
-        bareWall += b.wall;
+        add(bareTotal, b);
         const Ticks r = runnerTicks(perRound);
         appendPeriods(r.times, runner);
-        runnerCpu += r.cpu;
-        runnerWall += r.wall;
+        add(runnerTotal, r);
     }
     const Summary b = summarise(bare);
     const Summary r = summarise(runner);
-    report::row("cycle step period, delay 0 (ms, median)", r.median, b.median, "ratio <= 1.10",
-                report::atMost(r.median / b.median, medianRatioLimit));
-    report::row("cycle step period, delay 0 (ms, p99)", r.p99, b.p99, "< 12 ms",
-                report::below(r.p99, p99LimitMs));
-    report::row("cycle step period, delay 0 (ms, max)", r.max, b.max, "", report::Verdict::None);
-    const double runnerPercent = cpuPercent(runnerCpu, runnerWall);
-    report::row("CPU while looping (% of one core)", runnerPercent, cpuPercent(bareCpu, bareWall),
-                "< 5 %", report::below(runnerPercent, cpuLimitPercent));
-    report::row("CPU per cycle step (ms)", milliseconds(runnerCpu) / double(r.count),
-                milliseconds(bareCpu) / double(b.count), "", report::Verdict::None);
+    report::row(labelled("cycle step period, delay 0", "ms, median"), r.median, b.median,
+                "ratio <= 1.05", report::atMost(r.median / b.median, medianRatioLimit));
+    report::row(labelled("cycle step period, delay 0", "ms, p99"), r.p99, b.p99, "<= floor + 1 ms",
+                report::atMost(r.p99, b.p99 + p99MarginMs));
+    report::row(labelled("cycle step period, delay 0", "ms, max"), r.max, b.max, "",
+                report::Verdict::None);
+    const double runnerPercent = cpuPercent(runnerTotal.cpu, runnerTotal.wall);
+    report::row(labelled("CPU while looping, the program", "% of one core"), runnerPercent,
+                cpuPercent(bareTotal.cpu, bareTotal.wall), "<= 2.5 %",
+                report::atMost(runnerPercent, cpuLimitPercent));
+    if (std::getenv("LUCIMAL_BENCH_X_SERVER_PID"))
+        report::row(labelled("CPU while looping, the X server", "% of one core"),
+                    cpuPercent(runnerTotal.serverCpu, runnerTotal.wall),
+                    cpuPercent(bareTotal.serverCpu, bareTotal.wall), "", report::Verdict::None);
+    report::row(labelled("CPU per cycle step, the program", "ms"),
+                milliseconds(runnerTotal.cpu) / double(r.count),
+                milliseconds(bareTotal.cpu) / double(b.count), "", report::Verdict::None);
 }
 
 // --- Printing ----------------------------------------------------------------------------
@@ -384,8 +454,8 @@ void benchPrinting(int prints)
     }
     const Summary p = summarise(program);
     const Summary f = summarise(floor);
-    report::row("report printed to PDF, name confirmed to file closed (ms, median)", p.median,
-                f.median, "", report::Verdict::None);
+    report::row(labelled("report printed to PDF, name confirmed to file closed", "ms, median"),
+                p.median, f.median, "", report::Verdict::None);
 }
 
 double mebibytes(long kib)
@@ -400,7 +470,9 @@ int main(int argc, char **argv)
     QApplication qt(argc, argv);
     const int steps = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 10000;
     const int clicks = argc > 2 ? std::max(100, std::atoi(argv[2])) : 1000;
-    const int prints = argc > 3 ? std::max(1, std::atoi(argv[3])) : 20;
+    const int prints = argc > 3 ? std::max(0, std::atoi(argv[3])) : 20;
+    if (argc > 4)
+        platform = argv[4];
 
     tk::Application &application = tk::Application::instance();
     application.prepare();
@@ -422,13 +494,15 @@ int main(int argc, char **argv)
     settle(100);
     const long after = stats::residentKiB();
     const double growth = mebibytes(after - before);
-    report::row(QStringLiteral("resident memory growth over %1 clicks and %2 steps (MiB)")
-                    .arg(clicks)
-                    .arg(steps)
-                    .toStdString(),
+    report::row(labelled(QStringLiteral("resident memory growth over %1 clicks and %2 steps")
+                             .arg(clicks)
+                             .arg(steps)
+                             .toStdString(),
+                         "MiB"),
                 growth, 0, "< 1 MiB", report::below(growth, growthLimitMiB));
 
-    benchPrinting(prints);
+    if (prints > 0)
+        benchPrinting(prints);
     application.destroyForms();
 
     if (!errors.isEmpty()) {

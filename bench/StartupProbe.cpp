@@ -1,5 +1,5 @@
-// The program's own start-up, reporting when its main window has first been exposed.
-#include "FirstExposure.h"
+// The program's own start-up, reporting when its main window has first been painted.
+#include "FirstFrame.h"
 
 #include "shell/Startup.h"
 #include "toolkit/FontPreparation.h"
@@ -7,7 +7,7 @@
 int main(int argc, char **argv)
 {
     tk::FontPreparation fonts;
-    FirstExposure application(argc, argv);
+    FirstFrame application(argc, argv);
     fonts.finish();
     return startup::run();
 }

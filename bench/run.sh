@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them on this machine, each figure next to its floor (the
 # cheapest thing that does the same job); prints one table and exits non-zero when a target
-# is missed. Takes a few minutes, most of it the 10,000 steps of the cycle loop.
+# is missed. Takes several minutes, most of it the cycle loop run offscreen and in Xvfb.
+# Wall-clock figures are only worth comparing on an otherwise idle machine.
 #   bench/run.sh [STEPS [CLICKS [PRINTS [RUNS]]]]
 #     STEPS   cycle steps looped with every delay 0 (default 10000)
 #     CLICKS  lesson clicks (default 1000)
 #     PRINTS  reports printed to PDF (default 20)
-#     RUNS    starts of each program and its floor, per platform (default 15)
+#     RUNS    starts of each program and its floors, per platform (default 30)
 set -euo pipefail
 steps=${1:-10000}
 clicks=${2:-1000}
 prints=${3:-20}
-runs=${4:-15}
+runs=${4:-30}
 
 source "$(dirname "$0")/../scripts/setup.sh"
 install_missing_packages
 if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build" --target lucimal lucimal-bench-minimal lucimal-bench-startup-probe \
-    lucimal-bench-launch lucimal-bench-session
+cmake --build "$build" --target lucimal lucimal-bench-minimal lucimal-bench-menu-peer \
+    lucimal-bench-startup-probe lucimal-bench-launch lucimal-bench-session
 
 # The X harness stops its processes with commands that may fail harmlessly: from here on,
 # each step's failure is checked where it matters.
@@ -45,30 +46,58 @@ cd "$build/data"
 
 step() { printf '== %s\n' "$*" >&2; }
 
+# The program's start-up probe, its peer (the same main menu in plain Qt Widgets) and two
+# reference floors, started in turn.
+startup() {
+    "$bin/lucimal-bench-launch" "$runs" "$1" \
+        LUCIMAL "$bin/lucimal-bench-startup-probe" -- \
+        "the menu peer" "$bin/lucimal-bench-menu-peer" --probe -- \
+        "an empty window" "$bin/lucimal-bench-minimal" --probe -- \
+        "a window with one caption" "$bin/lucimal-bench-minimal" --probe --text >>"$rows"
+}
+
+# Instructions from the process's start to its first painted frame (valgrind's callgrind;
+# every thread counted), the program's probe against the peer.
+instructions() {
+    local label=$1 which count
+    local -a counted=()
+    for which in "$bin/lucimal-bench-startup-probe" "$bin/lucimal-bench-menu-peer --probe"; do
+        # shellcheck disable=SC2086
+        count=$(LUCIMAL_BENCH_EXIT_WHEN_PAINTED=1 valgrind --tool=callgrind \
+            --callgrind-out-file=/dev/null $which 2>&1 >/dev/null |
+            sed -n 's/.*Collected : *\([0-9]*\).*/\1/p')
+        [ -n "$count" ] || return 1
+        counted+=("$count")
+    done
+    awk -v a="${counted[0]}" -v b="${counted[1]}" -v label="$label" 'BEGIN {
+        ratio = a / b
+        printf "ROW\tstart-up instructions to first painted frame, %s (millions)\t%.1f\t%.1f\t%.2f\tratio <= 1.10\t%s\n",
+            label, a / 1e6, b / 1e6, ratio, ratio <= 1.10 ? "met" : "MISSED"
+    }' >>"$rows"
+}
+
+session() {
+    "$bin/lucimal-bench-session" "$steps" "$clicks" "$1" "$2" \
+        2> >(grep -v 'propagateSizeHints' >&2) >>"$rows"
+}
+
 step "start-up offscreen, $runs runs of each"
-QT_QPA_PLATFORM=offscreen "$bin/lucimal-bench-launch" probe "$runs" offscreen \
-    LUCIMAL "$bin/lucimal-bench-startup-probe" -- \
-    Minimal "$bin/lucimal-bench-minimal" --probe >>"$rows" || fail "offscreen start-up failed"
-QT_QPA_PLATFORM=offscreen LUCIMAL_BENCH_NO_TARGET=1 "$bin/lucimal-bench-launch" probe "$runs" \
-    "offscreen, floor with one caption" \
-    LUCIMAL "$bin/lucimal-bench-startup-probe" -- \
-    Minimal "$bin/lucimal-bench-minimal" --probe --text >>"$rows" ||
-    fail "offscreen start-up failed"
-
-step "start-up in Xvfb with openbox, $runs runs of each"
-xserver_start || fail "no X server for the start-up benchmark"
-QT_QPA_PLATFORM=xcb "$bin/lucimal-bench-launch" x "$runs" Xvfb \
-    LUCIMAL "$build/lucimal" -- Minimal "$bin/lucimal-bench-minimal" >>"$rows" ||
-    fail "start-up in Xvfb failed"
-QT_QPA_PLATFORM=xcb LUCIMAL_BENCH_NO_TARGET=1 "$bin/lucimal-bench-launch" x "$runs" \
-    "Xvfb, floor with one caption" \
-    LUCIMAL "$build/lucimal" -- Minimal "$bin/lucimal-bench-minimal" --text >>"$rows" ||
-    fail "start-up in Xvfb failed"
-xserver_stop
-
+export QT_QPA_PLATFORM=offscreen
+startup offscreen || fail "offscreen start-up failed"
+step "start-up instructions offscreen"
+instructions offscreen || fail "offscreen instruction count failed"
 step "session offscreen: $clicks lesson clicks, $steps cycle steps, $prints reports"
-QT_QPA_PLATFORM=offscreen "$bin/lucimal-bench-session" "$steps" "$clicks" "$prints" \
-    2> >(grep -v 'propagateSizeHints' >&2) >>"$rows" || fail "session benchmark failed"
+session "$prints" offscreen || fail "offscreen session benchmark failed"
+
+xserver_start || fail "no X server for the benchmarks"
+export QT_QPA_PLATFORM=xcb
+step "start-up in Xvfb with openbox, $runs runs of each"
+startup Xvfb || fail "start-up in Xvfb failed"
+step "start-up instructions in Xvfb"
+instructions Xvfb || fail "instruction count in Xvfb failed"
+step "session in Xvfb: $clicks lesson clicks, $steps cycle steps"
+LUCIMAL_BENCH_X_SERVER_PID=$X_XVFB_PID session 0 Xvfb || fail "session benchmark in Xvfb failed"
+xserver_stop
 
 # One table: what, figure, floor, ratio, target, verdict.
 echo

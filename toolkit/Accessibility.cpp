@@ -270,7 +270,7 @@ Control *describedControl(const QObject *object)
 {
     Control *control = object && object->isWidgetType() ? controlOf(object) : nullptr;
     // Qt's own text box and radio buttons say all there is, with the names set on them.
-    if (!control || control->widget() != object || dynamic_cast<Memo *>(control) ||
+    if (!control || control->qtWidget() != object || dynamic_cast<Memo *>(control) ||
         dynamic_cast<RadioGroup *>(control))
         return nullptr;
     return control;

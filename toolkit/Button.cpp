@@ -113,7 +113,7 @@ Button::Button(Container &parent, const QString &caption) : Control(parent, new 
 
 ButtonWidget *Button::buttonWidget() const
 {
-    return static_cast<ButtonWidget *>(widget());
+    return static_cast<ButtonWidget *>(qtWidget());
 }
 
 void Button::setCaption(const QString &caption)
@@ -135,25 +135,25 @@ QString Button::caption() const
 void Button::setGlyph(const Glyph &glyph)
 {
     buttonWidget()->glyph = glyph;
-    widget()->update();
+    qtWidget()->update();
 }
 
 void Button::setGlyphSide(GlyphSide side)
 {
     buttonWidget()->side = side;
-    widget()->update();
+    qtWidget()->update();
 }
 
 void Button::setMargin(int margin)
 {
     buttonWidget()->margin = margin;
-    widget()->update();
+    qtWidget()->update();
 }
 
 void Button::setSpacing(int spacing)
 {
     buttonWidget()->spacing = spacing;
-    widget()->update();
+    qtWidget()->update();
 }
 
 void Button::click()
@@ -168,7 +168,7 @@ bool Button::isDown() const
 
 Form *Button::owningForm() const
 {
-    return Form::of(widget());
+    return Form::of(qtWidget());
 }
 
 void Button::clicked()
@@ -226,12 +226,12 @@ PushButton::PushButton(Container &parent, const QString &caption, ButtonKind kin
 {
     setKind(kind);
     setGlyph(standardGlyph(kind));
-    widget()->setFocusPolicy(Qt::StrongFocus);
+    qtWidget()->setFocusPolicy(Qt::StrongFocus);
 }
 
 PictureButton::PictureButton(Container &parent, const QString &caption) : Button(parent, caption)
 {
-    widget()->setFocusPolicy(Qt::NoFocus);
+    qtWidget()->setFocusPolicy(Qt::NoFocus);
 }
 
 } // namespace tk

@@ -30,25 +30,25 @@ CheckBox::CheckBox(Container &parent, const QString &caption) : Control(parent, 
 {
     // Captioned once the control owns the widget: Qt describes a widget to the screen reader
     // from its first caption on, and that description must be the toolkit's.
-    box(widget())->setText(caption);
-    box(widget())->setTristate(false);
-    QObject::connect(box(widget()), &QCheckBox::clicked, widget(),
+    box(qtWidget())->setText(caption);
+    box(qtWidget())->setTristate(false);
+    QObject::connect(box(qtWidget()), &QCheckBox::clicked, qtWidget(),
                      [this] { Application::instance().dispatch(onClick); });
 }
 
 bool CheckBox::isChecked() const
 {
-    return box(widget())->isChecked();
+    return box(qtWidget())->isChecked();
 }
 
 void CheckBox::setChecked(bool checked)
 {
-    box(widget())->setChecked(checked);
+    box(qtWidget())->setChecked(checked);
 }
 
 QString CheckBox::caption() const
 {
-    return box(widget())->text();
+    return box(qtWidget())->text();
 }
 
 } // namespace tk

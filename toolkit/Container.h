@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+class QFont;
 class QWidget;
 
 namespace tk {
@@ -16,9 +17,15 @@ class Container
 public:
     virtual ~Container();
     virtual QWidget *widget() const = 0;
-    // The widget that the held controls are children of: the container itself, or the client
-    // area inside a window.
-    virtual QWidget *clientWidget() const { return widget(); }
+    // The same widget as it is: making a control does not realise its container (see Control).
+    virtual QWidget *parentForControls() const { return widget(); }
+    // The font its controls inherit.
+    virtual QFont inheritedFont() const = 0;
+
+    // Realises every control held, in the order they were made, and theirs in turn. Controls
+    // made afterwards are realised as they are made.
+    void realiseControls();
+    bool controlsRealised() const { return realised_; }
 
     // Creates a control inside this container, e.g. add<tk::Label>(u"Temporisation"_s).
     template <class C, class... Args> C *add(Args &&...args)
@@ -34,6 +41,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<Control>> owned_;
+    bool realised_ = false;
 };
 
 } // namespace tk

@@ -121,14 +121,57 @@ void Container::destroyControls()
         owned_.pop_back();
 }
 
+void Container::realiseControls()
+{
+    if (realised_)
+        return;
+    realised_ = true;
+    // A control's realisation may add controls; those are realised as they are made.
+    for (std::size_t k = 0; k < owned_.size(); ++k)
+        owned_[k]->realise();
+}
+
 Control::Control(Container &parent, QWidget *widget)
-    : widget_(widget), parentWidget_(parent.clientWidget())
+    : widget_(widget), parentWidget_(parent.parentForControls()), container_(parent)
 {
     accessibility::install();
     widget_->setProperty("tk.control", QVariant::fromValue<void *>(this));
     accessibility::adopt(widget_);
     widget_->setParent(parentWidget_);
-    widget_->show();
+    if (parent.controlsRealised())
+        realise();
+}
+
+QWidget *Control::widget() const
+{
+    // Realising changes nothing that can be read back, only what Qt has worked out.
+    const_cast<Control *>(this)->realise();
+    return widget_;
+}
+
+void Control::realise()
+{
+    if (realised_)
+        return;
+    realised_ = true;
+    if (font_)
+        widget_->setFont(*font_);
+    // Shown after its bounds are set: a widget shown before it has a size sizes itself to its
+    // contents, which measures them.
+    widget_->setVisible(visible_);
+    for (std::size_t k = 0; k < waiting_.size(); ++k)
+        waiting_[k]();
+    waiting_.clear();
+    if (auto *container = dynamic_cast<Container *>(this))
+        container->realiseControls();
+}
+
+void Control::whenRealised(std::function<void()> step)
+{
+    if (realised_)
+        step();
+    else
+        waiting_.push_back(std::move(step));
 }
 
 Control::~Control()
@@ -156,12 +199,14 @@ QRect Control::bounds() const
 
 void Control::setVisible(bool visible)
 {
-    widget_->setVisible(visible);
+    visible_ = visible;
+    if (realised_)
+        widget_->setVisible(visible);
 }
 
 bool Control::isVisible() const
 {
-    return !widget_->isHidden();
+    return visible_;
 }
 
 void Control::setEnabled(bool enabled)
@@ -176,12 +221,17 @@ bool Control::isEnabled() const
 
 void Control::setFont(const QFont &font)
 {
-    widget_->setFont(font);
+    font_ = font;
+    if (realised_)
+        widget_->setFont(font);
 }
 
 QFont Control::font() const
 {
-    return widget_->font();
+    if (realised_)
+        return widget_->font();
+    const QFont inherited = container_.inheritedFont();
+    return font_ ? font_->resolve(inherited) : inherited;
 }
 
 void Control::setColor(const QColor &background)

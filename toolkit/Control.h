@@ -9,6 +9,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 namespace tk {
 
 // Docking to an edge of the parent's client area, as the window designer does it: top and
@@ -26,6 +30,13 @@ enum class Align
 
 // Base of every control: designed bounds in its parent's client pixels, visibility and
 // enabled state of its own, font, colours and hint.
+//
+// Every window is made at start-up and most stay hidden, some for good. What costs in making a
+// Qt widget is not the object but its realisation: polishing its style when it is shown, matching
+// its fonts and measuring its text. So a control is realised when its window is first shown (or
+// when its container already is): until then it keeps its visibility and font itself, and the
+// set-up steps that would measure or polish wait (whenRealised). Everything that can be read
+// back, its values and texts, is there from the start.
 class Control
 {
 public:
@@ -59,9 +70,22 @@ public:
     void setAccessibleDescription(const QString &description);
     QString accessibleDescription() const { return accessibleDescription_; }
 
-    QWidget *widget() const { return widget_; }
+    // The Qt widget, realised first: whoever asks for it sees it as it is when shown.
+    QWidget *widget() const;
+
+    // Shows the Qt widget if the control is visible, gives it its font and runs the steps that
+    // waited; then realises the controls it holds, if it holds any.
+    void realise();
+    bool isRealised() const { return realised_; }
+
+    // The Qt widget as it is, for the toolkit's own set-up, which must not realise it.
+    QWidget *qtWidget() const { return widget_; }
 
 protected:
+    // A set-up step that measures text, loads fonts or needs the style: run now if the control
+    // is realised, otherwise when it is.
+    void whenRealised(std::function<void()> step);
+
     // The name the control shows by itself (its caption, without access marks).
     virtual QString shownName() const { return {}; }
     // Tells a screen reader that the shown name changed, unless another name stands for it.
@@ -70,6 +94,11 @@ protected:
 private:
     QPointer<QWidget> widget_;
     QWidget *parentWidget_;
+    Container &container_;
+    bool visible_ = true;
+    std::optional<QFont> font_;
+    bool realised_ = false;
+    std::vector<std::function<void()>> waiting_;
     // Kept here rather than only on the Qt widget, which may be built again.
     QString accessibleName_;
     QString accessibleDescription_;

@@ -108,7 +108,7 @@ QWidget *Form::widget() const
     return widget_;
 }
 
-QWidget *Form::clientWidget() const
+QWidget *Form::parentForControls() const
 {
     return viewport_->client();
 }
@@ -210,7 +210,19 @@ void Form::setIcon(const QPixmap &icon)
 
 void Form::setInitialFocus(Control *control)
 {
-    control->widget()->setFocus(Qt::OtherFocusReason);
+    initialFocus_ = control;
+    if (controlsRealised())
+        control->widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void Form::realise()
+{
+    if (controlsRealised())
+        return;
+    realiseControls();
+    // Focus goes to a widget that is shown in its window.
+    if (initialFocus_)
+        initialFocus_->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::setTabOrder(std::initializer_list<Control *> controls)
@@ -218,7 +230,7 @@ void Form::setTabOrder(std::initializer_list<Control *> controls)
     const Control *previous = nullptr;
     for (const Control *control : controls) {
         if (previous)
-            QWidget::setTabOrder(previous->widget(), control->widget());
+            QWidget::setTabOrder(previous->qtWidget(), control->qtWidget());
         previous = control;
     }
 }
@@ -293,7 +305,7 @@ void Form::fitToFrame()
                            designedOuter_.height() - frame.top() - frame.bottom());
         if (client != widget_->size())
             setClientSize(client.width(), client.height());
-    } else {
+    } else if (viewport_->fitToScreen(frame) != widget_->size()) {
         // Fitted again now that the real frame is known.
         setClientSize(viewport_->designedSize().width(), viewport_->designedSize().height());
     }
@@ -324,6 +336,7 @@ bool Form::isVisible() const
 void Form::show()
 {
     if (!widget_->isVisible()) {
+        realise();
         placeBeforeShowing();
         // The handler runs while the window is being shown; its error does not stop the showing.
         Application::instance().dispatch(onShow);
@@ -334,6 +347,7 @@ void Form::show()
 
 void Form::showMaximized()
 {
+    realise();
     if (!widget_->isVisible())
         Application::instance().dispatch(onShow);
     widget_->showMaximized();

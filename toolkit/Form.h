@@ -38,7 +38,8 @@ public:
     ~Form() override;
 
     QWidget *widget() const override;
-    QWidget *clientWidget() const override;
+    QFont inheritedFont() const override { return font(); }
+    QWidget *parentForControls() const override;
 
     void setCaption(const QString &caption);
     QString caption() const;
@@ -59,6 +60,9 @@ public:
     Button *defaultButton() const { return defaultButton_; }
     // The control focused when the window first opens.
     void setInitialFocus(Control *control);
+
+    // Realises the window's controls (see Control); showing the window does it first.
+    void realise();
     void setTabOrder(std::initializer_list<Control *> controls);
 
     void show();
@@ -115,6 +119,7 @@ private:
     bool fitPending_ = false;
     QPoint wantedPlace_;
     Button *defaultButton_ = nullptr;
+    Control *initialFocus_ = nullptr;
     QEventLoop *modalLoop_ = nullptr;
     ModalResult modalResult_ = None;
 };

@@ -1,7 +1,9 @@
 #include "toolkit/Glyph.h"
 
 #include "toolkit/Colors.h"
+#include "toolkit/RecentCache.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace tk {
@@ -59,7 +61,18 @@ Glyph Glyph::fromImage(const QImage &drawing)
 
 Glyph Glyph::fromArtwork(art::GlyphId id, int size)
 {
-    return fromImage(art::glyph(id, size));
+    // Several buttons show the same glyph at the same size: each is drawn and made
+    // transparent once. Kept until the application object goes, with the pictures it made.
+    struct Drawn
+    {
+        art::GlyphId id = art::GlyphId::Lamp;
+        int size = 0;
+        bool operator==(const Drawn &) const = default;
+    };
+    static RecentCache<Drawn, Glyph, 32> drawn;
+    static const bool clearedAtExit = (qAddPostRoutine([] { drawn.clear(); }), true);
+    Q_UNUSED(clearedAtExit);
+    return drawn.get({id, size}, [&] { return fromImage(art::glyph(id, size)); });
 }
 
 const QPixmap &Glyph::disabled() const

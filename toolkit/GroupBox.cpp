@@ -1,5 +1,7 @@
 #include "toolkit/GroupBox.h"
 
+#include "toolkit/RecentCache.h"
+
 #include <QGroupBox>
 #include <QPaintEvent>
 #include <QPainter>
@@ -26,21 +28,10 @@ protected:
         const qreal ratio = devicePixelRatio();
         const Drawn now{option.text,          size(),       option.state,
                         palette().cacheKey(), font().key(), ratio};
-        if (cache_.isNull() || !(drawn_ == now)) {
-            cache_ = QPixmap(size() * ratio);
-            cache_.setDevicePixelRatio(ratio);
-            cache_.fill(Qt::transparent);
-            QPainter painter(&cache_);
-            // What a painter on the widget itself would start with.
-            painter.setFont(font());
-            painter.setPen(palette().color(foregroundRole()));
-            painter.setLayoutDirection(layoutDirection());
-            style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
-            drawn_ = now;
-        }
+        const QPixmap &drawn = drawn_.get(now, [&] { return draw(option, ratio); });
         QPainter painter(this);
         painter.setClipRegion(event->region());
-        painter.drawPixmap(0, 0, cache_);
+        painter.drawPixmap(0, 0, drawn);
     }
 
 private:
@@ -55,16 +46,31 @@ private:
         bool operator==(const Drawn &) const = default;
     };
 
-    QPixmap cache_;
-    Drawn drawn_;
+    QPixmap draw(const QStyleOptionGroupBox &option, qreal ratio) const
+    {
+        QPixmap picture(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        // What a painter on the widget itself would start with.
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setLayoutDirection(layoutDirection());
+        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+        return picture;
+    }
+
+    RecentCache<Drawn, QPixmap, 1> drawn_;
 };
 
 } // namespace
 
-GroupBox::GroupBox(Container &parent, const QString &caption) : Control(parent, new GroupBoxWidget)
+GroupBox::GroupBox(Container &parent, const QString &caption)
+    : Control(parent, new GroupBoxWidget), caption_(caption)
 {
-    // Captioned once the control owns the widget (see CheckBox).
-    static_cast<QGroupBox *>(widget())->setTitle(caption);
+    // Captioned once the control owns the widget (see CheckBox), and once realised: a group
+    // box measures its caption as soon as it has one.
+    whenRealised([this] { static_cast<QGroupBox *>(qtWidget())->setTitle(caption_); });
 }
 
 GroupBox::~GroupBox()
@@ -74,7 +80,7 @@ GroupBox::~GroupBox()
 
 QString GroupBox::caption() const
 {
-    return static_cast<QGroupBox *>(widget())->title();
+    return caption_;
 }
 
 } // namespace tk

@@ -12,11 +12,16 @@ public:
     ~GroupBox() override;
     // The same widget as a control and as the container of its own controls.
     QWidget *widget() const override { return Control::widget(); }
+    QWidget *parentForControls() const override { return qtWidget(); }
+    QFont inheritedFont() const override { return font(); }
 
     QString caption() const;
 
 protected:
     QString shownName() const override { return caption(); }
+
+private:
+    QString caption_;
 };
 
 } // namespace tk

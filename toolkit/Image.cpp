@@ -1,6 +1,7 @@
 #include "toolkit/Image.h"
 
 #include "toolkit/Error.h"
+#include "toolkit/RecentCache.h"
 #include "toolkit/RegularFile.h"
 
 #include <QBuffer>
@@ -10,7 +11,6 @@
 #include <QWidget>
 #include <QtEndian>
 
-#include <array>
 #include <cstring>
 #include <optional>
 
@@ -170,34 +170,19 @@ bool canFillEveryPixel(QSize size, qsizetype fileBytes)
 
 // Every load reads its file; decoding the same bytes again would only give the same picture.
 // The last few pictures decoded are kept with the bytes they came from, and a file holding
-// exactly those bytes is shown without being decoded again. Big files are not kept.
-class RecentDecodings
+// exactly those bytes is shown without being decoded again. Big files are not kept, nor
+// files that fail: they fail again.
+QImage decodeRecent(const QByteArray &bytes)
 {
-public:
-    QImage decode(const QByteArray &bytes)
-    {
-        for (const Entry &entry : entries_) {
-            if (entry.bytes == bytes && !entry.bytes.isNull())
-                return entry.picture;
-        }
-        QImage picture = Image::decodeBitmap(bytes);
-        if (bytes.size() <= largestKept) {
-            entries_[next_] = {bytes, picture};
-            next_ = (next_ + 1) % entries_.size();
-        }
-        return picture;
-    }
-
-private:
-    static constexpr qsizetype largestKept = 1024 * 1024;
-    struct Entry
-    {
-        QByteArray bytes;
-        QImage picture;
-    };
-    std::array<Entry, 8> entries_{};
-    std::size_t next_ = 0;
-};
+    constexpr qsizetype largestKept = 1024 * 1024;
+    static RecentCache<QByteArray, QImage, 8> decoded;
+    if (const QImage *kept = decoded.find(bytes))
+        return *kept;
+    QImage picture = Image::decodeBitmap(bytes);
+    if (bytes.size() <= largestKept)
+        decoded.keep(bytes, picture);
+    return picture;
+}
 
 } // namespace
 
@@ -205,7 +190,7 @@ Image::Image(Container &parent) : Control(parent, new ImageWidget) {}
 
 ImageWidget *Image::image() const
 {
-    return static_cast<ImageWidget *>(widget());
+    return static_cast<ImageWidget *>(qtWidget());
 }
 
 void Image::setPicture(const QImage &picture)
@@ -267,8 +252,7 @@ void Image::loadFromFile(const QString &fileName)
     const std::optional<QByteArray> bytes = readRegularFile(fileName);
     if (!bytes)
         throw Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
-    static RecentDecodings recent;
-    setPicture(recent.decode(*bytes));
+    setPicture(decodeRecent(*bytes));
 }
 
 } // namespace tk

@@ -18,7 +18,7 @@ Label::Label(Container &parent, const QString &caption) : Control(parent, new QL
 
 QLabel *Label::label() const
 {
-    return static_cast<QLabel *>(widget());
+    return static_cast<QLabel *>(qtWidget());
 }
 
 void Label::setCaption(const QString &caption)
@@ -27,12 +27,12 @@ void Label::setCaption(const QString &caption)
     label()->setText(caption);
     if (!isNamedApart() || before == caption)
         return;
-    accessibility::textChanged(widget(), before, caption);
+    accessibility::textChanged(qtWidget(), before, caption);
     bool number = false;
     const int value = caption.toInt(&number);
     if (number)
-        accessibility::valueChanged(widget(), value);
-    if (Form *form = Form::of(widget()); form && announced_)
+        accessibility::valueChanged(qtWidget(), value);
+    if (Form *form = Form::of(qtWidget()); form && announced_)
         form->announce(accessibleName() + QStringLiteral(" : ") + caption);
 }
 
@@ -48,9 +48,12 @@ void Label::setAlignment(Qt::Alignment alignment)
 
 void Label::fitToCaption()
 {
-    const QRect box = bounds();
-    label()->adjustSize();
-    setBounds(box.left(), box.top(), label()->width(), label()->height());
+    // Fitting measures the caption in its font.
+    whenRealised([this] {
+        const QRect box = bounds();
+        label()->adjustSize();
+        setBounds(box.left(), box.top(), label()->width(), label()->height());
+    });
 }
 
 } // namespace tk

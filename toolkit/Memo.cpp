@@ -21,7 +21,7 @@ Memo::Memo(Container &parent) : Control(parent, new QPlainTextEdit)
 
 QPlainTextEdit *Memo::editor() const
 {
-    return static_cast<QPlainTextEdit *>(widget());
+    return static_cast<QPlainTextEdit *>(qtWidget());
 }
 
 void Memo::setLines(const QStringList &lines)

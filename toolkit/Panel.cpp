@@ -48,7 +48,7 @@ Panel::~Panel()
 
 PanelWidget *Panel::panel() const
 {
-    return static_cast<PanelWidget *>(widget());
+    return static_cast<PanelWidget *>(qtWidget());
 }
 
 void Panel::setCaption(const QString &caption)

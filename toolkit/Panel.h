@@ -17,6 +17,8 @@ public:
     ~Panel() override;
     // The same widget as a control and as the container of its own controls.
     QWidget *widget() const override { return Control::widget(); }
+    QWidget *parentForControls() const override { return qtWidget(); }
+    QFont inheritedFont() const override { return font(); }
 
     void setCaption(const QString &caption);
     QString caption() const;

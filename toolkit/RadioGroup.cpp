@@ -28,18 +28,28 @@ protected:
 } // namespace
 
 RadioGroup::RadioGroup(Container &parent, const QString &caption, const QStringList &items)
-    : Control(parent, new RadioFrame(caption)), group_(new QButtonGroup(widget()))
+    : Control(parent, new RadioFrame), caption_(caption), group_(new QButtonGroup(qtWidget()))
 {
     for (int index = 0; index < items.size(); ++index) {
-        auto *button = new QRadioButton(items[index], widget());
+        auto *button = new QRadioButton(items[index], qtWidget());
         group_->addButton(button, index);
         buttons_.push_back(button);
     }
-    static_cast<RadioFrame *>(widget())->onResize = [this] { layOutItems(); };
+    // The frame measures its caption, and the items are laid out under it, once realised.
+    static_cast<RadioFrame *>(qtWidget())->onResize = [this] {
+        if (isRealised())
+            layOutItems();
+    };
+    // Until then the screen reader has its name from the caption kept here.
+    qtWidget()->setAccessibleName(caption_);
+    whenRealised([this] {
+        static_cast<QGroupBox *>(qtWidget())->setTitle(caption_);
+        layOutItems();
+    });
     // The frame takes the focus through its selected item, as the Tab key reaches it.
-    QObject::connect(group_, &QButtonGroup::idToggled, widget(), [this](int, bool checked) {
+    QObject::connect(group_, &QButtonGroup::idToggled, qtWidget(), [this](int, bool checked) {
         if (checked)
-            widget()->setFocusProxy(group_->checkedButton());
+            qtWidget()->setFocusProxy(group_->checkedButton());
     });
 }
 
@@ -47,10 +57,10 @@ void RadioGroup::layOutItems()
 {
     if (buttons_.empty())
         return;
-    const int top = widget()->fontMetrics().height();
-    const int rowHeight = (widget()->height() - top - 4) / int(buttons_.size());
+    const int top = qtWidget()->fontMetrics().height();
+    const int rowHeight = (qtWidget()->height() - top - 4) / int(buttons_.size());
     for (std::size_t row = 0; row < buttons_.size(); ++row)
-        buttons_[row]->setGeometry(8, top + int(row) * rowHeight, widget()->width() - 16,
+        buttons_[row]->setGeometry(8, top + int(row) * rowHeight, qtWidget()->width() - 16,
                                    rowHeight);
 }
 
@@ -82,6 +92,8 @@ QStringList RadioGroup::items() const
 
 QRadioButton *RadioGroup::itemButton(int index) const
 {
+    // Handed out as it is shown.
+    widget();
     return buttons_.at(index);
 }
 

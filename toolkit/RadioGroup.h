@@ -25,6 +25,7 @@ public:
 private:
     void layOutItems();
 
+    QString caption_;
     QButtonGroup *group_;
     std::vector<QRadioButton *> buttons_;
 };

@@ -2,6 +2,7 @@
 
 #include "toolkit/Accessibility.h"
 #include "toolkit/Application.h"
+#include "toolkit/RecentCache.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
@@ -60,11 +60,40 @@ bool isRefused(const QKeyEvent *event)
     return false;
 }
 
+// Every colour of a palette's group in use: what a drawing with that palette depends on. A
+// palette set again with the same colours is a new palette with the same colours.
+struct Colours
+{
+    int group = 0;
+    std::array<QRgb, QPalette::NColorRoles> roles{};
+    bool operator==(const Colours &) const = default;
+};
+
+Colours coloursOf(const QPalette &palette)
+{
+    // The last few palettes read, by identity and group in use: a field is drawn with one of
+    // a few colours, and reading every role again costs more than drawing from a copy.
+    struct Seen
+    {
+        qint64 palette = 0;
+        int group = 0;
+        bool operator==(const Seen &) const = default;
+    };
+    static RecentCache<Seen, Colours, 8> seen;
+    const QPalette::ColorGroup group = palette.currentColorGroup();
+    return seen.get({palette.cacheKey(), int(group)}, [&] {
+        Colours colours{int(group), {}};
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            colours.roles[role] = palette.color(group, QPalette::ColorRole(role)).rgba();
+        return colours;
+    });
+}
+
 } // namespace
 
 // The style draws a field's frame and background, anti-aliased, at every repaint, and its
-// arrow buttons likewise; a running cycle recolours two fields at every step. Each of these
-// pictures is drawn once for a size, a palette and a state, and copied afterwards.
+// arrow buttons likewise. Each of these pictures is drawn once for a size, colours and state,
+// and copied afterwards.
 class CachedPanels : public QProxyStyle
 {
 public:
@@ -87,52 +116,48 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        const qreal ratio = painter->device()->devicePixelRatioF();
-        int lineWidth = -1, midLineWidth = -1;
+        Panel panel{element,
+                    option->rect.size(),
+                    option->state,
+                    option->direction,
+                    painter->device()->devicePixelRatioF(),
+                    -1,
+                    -1,
+                    coloursOf(option->palette)};
         if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
-            lineWidth = frame->lineWidth;
-            midLineWidth = frame->midLineWidth;
+            panel.lineWidth = frame->lineWidth;
+            panel.midLineWidth = frame->midLineWidth;
         }
-        const size_t hash = qHashMulti(0, int(element), option->rect.width(), option->rect.height(),
-                                       int(option->state), int(option->direction), ratio, lineWidth,
-                                       midLineWidth, colourKey(option->palette));
-        const QString key = QStringLiteral("lucimal-spin-") + QString::number(hash, 36);
-        QPixmap picture;
-        if (!QPixmapCache::find(key, &picture)) {
-            picture = QPixmap(option->rect.size() * ratio);
-            picture.setDevicePixelRatio(ratio);
-            picture.fill(Qt::transparent);
-            QPainter onPicture(&picture);
-            onPicture.setFont(painter->font());
-            onPicture.setPen(painter->pen());
-            onPicture.setBrush(painter->brush());
-            drawAtOrigin(element, option, &onPicture, widget);
-            onPicture.end();
-            QPixmapCache::insert(key, picture);
-        }
+        const QPixmap &picture = drawn_.get(panel, [&] {
+            QPixmap drawing(panel.size * panel.ratio);
+            drawing.setDevicePixelRatio(panel.ratio);
+            drawing.fill(Qt::transparent);
+            QPainter onDrawing(&drawing);
+            onDrawing.setFont(painter->font());
+            onDrawing.setPen(painter->pen());
+            onDrawing.setBrush(painter->brush());
+            drawAtOrigin(element, option, &onDrawing, widget);
+            return drawing;
+        });
         painter->drawPixmap(option->rect.topLeft(), picture);
     }
 
-    // The colours themselves: a palette set again with the same colours is a new palette. The
-    // last few palettes seen are remembered, a field being drawn with one of two colours.
-    size_t colourKey(const QPalette &palette) const
-    {
-        for (const auto &[cacheKey, colours] : recent_) {
-            if (cacheKey == palette.cacheKey())
-                return colours;
-        }
-        const QPalette::ColorGroup group = palette.currentColorGroup();
-        size_t colours = group;
-        for (int role = 0; role < QPalette::NColorRoles; ++role)
-            colours = qHashMulti(colours, palette.color(group, QPalette::ColorRole(role)).rgba());
-        recent_[next_] = {palette.cacheKey(), colours};
-        next_ = (next_ + 1) % recent_.size();
-        return colours;
-    }
-
 private:
-    mutable std::array<std::pair<qint64, size_t>, 8> recent_{};
-    mutable std::size_t next_ = 0;
+    // What one of these pictures depends on.
+    struct Panel
+    {
+        PrimitiveElement element = PE_PanelLineEdit;
+        QSize size;
+        QStyle::State state;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        qreal ratio = 1;
+        int lineWidth = -1;
+        int midLineWidth = -1;
+        Colours colours;
+        bool operator==(const Panel &) const = default;
+    };
+    // Room for every size, state and colour of the fields of a few windows.
+    mutable RecentCache<Panel, QPixmap, 64> drawn_;
 
     // The option is copied in its own type: style options have no virtual destructor.
     template <class Option>
@@ -226,17 +251,17 @@ protected:
             owner_->leave();
     }
 
-    // A field without the focus shows nothing but its text, colours and arrows: a running
-    // cycle recolours two fields at every step, and laying their text out again cost more than
-    // the rest of the step. Such a field is drawn once for what it shows, and copied afterwards.
+    // A field without the focus shows nothing but its text, colours and arrows, and laying its
+    // text out again costs more than copying a picture: such a field is drawn once for what it
+    // shows, and copied afterwards.
     void paintEvent(QPaintEvent *event) override
     {
-        const std::optional<QString> key = snapshotKey();
+        const std::optional<Look> key = lookKey();
         if (!key) {
             paintField(event);
             return;
         }
-        if (const QPixmap *look = findLook(*key)) {
+        if (const QPixmap *look = looks_.find(*key)) {
             QPainter(this).drawPixmap(0, 0, *look);
             return;
         }
@@ -313,19 +338,8 @@ private:
     void keepSnapshot()
     {
         snapshotPending_ = false;
-        if (const std::optional<QString> key = snapshotKey(); key && !findLook(*key)) {
-            looks_[nextLook_] = {*key, drawSnapshot()};
-            nextLook_ = (nextLook_ + 1) % looks_.size();
-        }
-    }
-
-    const QPixmap *findLook(const QString &key) const
-    {
-        for (const Look &look : looks_) {
-            if (!look.picture.isNull() && look.key == key)
-                return &look.picture;
-        }
-        return nullptr;
+        if (const std::optional<Look> key = lookKey(); key && !looks_.find(*key))
+            looks_.keep(*key, drawSnapshot());
     }
 
     QPixmap drawSnapshot()
@@ -340,20 +354,44 @@ private:
         return snapshot;
     }
 
-    // Everything a field without the focus shows depends on, or nothing when it shows more: a
-    // cursor, a selection, a pressed arrow, or a text too wide to be shown from its start.
-    std::optional<QString> snapshotKey() const
+    // Everything a field without the focus shows depends on.
+    struct Look
+    {
+        QString text;
+        QSize size;
+        qreal ratio = 1;
+        bool enabled = true;
+        bool active = false;
+        bool underMouse = false;
+        bool readOnly = false;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QFont font;
+        Colours colours;
+        Colours applicationColours;
+        bool operator==(const Look &) const = default;
+    };
+
+    // What the field shows, or nothing when it shows more: a cursor, a selection, a pressed
+    // arrow, or a text too wide to be shown from its start.
+    std::optional<Look> lookKey() const
     {
         // The field that holds its window's focus keeps a cursor, even while a menu is open.
         if (drawingSnapshot_ || window()->focusWidget() == this || pressed_ || hasSelectedText() ||
             !textFits())
             return std::nullopt;
-        const size_t hash =
-            qHashMulti(0, width(), height(), devicePixelRatioF(), isEnabled(), isActiveWindow(),
-                       underMouse(), isReadOnly(), int(alignment()), int(layoutDirection()),
-                       qHash(font()), CachedPanels::shared()->colourKey(palette()),
-                       CachedPanels::shared()->colourKey(QApplication::palette()));
-        return QString::number(hash, 36) + QLatin1Char('-') + text();
+        return Look{text(),
+                    size(),
+                    devicePixelRatioF(),
+                    isEnabled(),
+                    isActiveWindow(),
+                    underMouse(),
+                    isReadOnly(),
+                    alignment(),
+                    layoutDirection(),
+                    font(),
+                    coloursOf(palette()),
+                    coloursOf(QApplication::palette())};
     }
 
     // A text that fits is laid out from the field's left edge whatever the cursor did before.
@@ -371,14 +409,8 @@ private:
     }
 
     static constexpr int textSlack = 4;
-    // The last few looks of this field: a running cycle shows a value field in two colours.
-    struct Look
-    {
-        QString key;
-        QPixmap picture;
-    };
-    std::array<Look, 4> looks_;
-    std::size_t nextLook_ = 0;
+    // The last few looks of this field: a field may be shown in turn in a few colours.
+    RecentCache<Look, QPixmap, 4> looks_;
     bool drawingSnapshot_ = false;
     bool snapshotPending_ = false;
     mutable QString measuredText_;
@@ -415,7 +447,7 @@ SpinEdit::SpinEdit(Container &parent, int minValue, int maxValue, int value)
 
 QLineEdit *SpinEdit::editor() const
 {
-    return static_cast<QLineEdit *>(widget());
+    return static_cast<QLineEdit *>(qtWidget());
 }
 
 QString SpinEdit::text() const

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <utility>
 
@@ -477,17 +476,11 @@ QImage programIconAtSize(int size)
 
 QImage glyph(GlyphId id, int size)
 {
-    // Several buttons show the same glyph at the same size: each is drawn once.
-    static std::map<std::pair<GlyphId, int>, QImage> drawn;
-    const auto known = drawn.find({id, size});
-    if (known != drawn.end())
-        return known->second;
     QImage image = canvas({size, size}, glyphGround);
     QPainter painter(&image);
     painter.scale(size / 16.0, size / 16.0);
     paintGlyph(painter, id);
     painter.end();
-    drawn.emplace(std::make_pair(id, size), image);
     return image;
 }
 

@@ -33,13 +33,17 @@ AREA = (area_x / SCALE, area_y / SCALE, area_w / SCALE, area_h / SCALE)
 SCREEN = (screen_w / SCALE, screen_h / SCALE)
 
 
-def frame_of(caption):
-    """The window manager's frame around a window, "left right top bottom", as X tells it."""
+def x_window(caption):
     ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{caption}$"],
                          capture_output=True, text=True).stdout.split()
     if len(ids) != 1:
         fail(f"{len(ids)} X windows titled {caption!r}")
-    out = subprocess.run(["xprop", "-id", ids[0], "-notype", "_NET_FRAME_EXTENTS"],
+    return ids[0]
+
+
+def frame_of(caption):
+    """The window manager's frame around a window, "left right top bottom", as X tells it."""
+    out = subprocess.run(["xprop", "-id", x_window(caption), "-notype", "_NET_FRAME_EXTENTS"],
                          capture_output=True, text=True).stdout
     numbers = [int(n) for n in out.split("=", 1)[1].replace(",", " ").split()]
     return tuple(n / SCALE for n in numbers)
@@ -135,10 +139,38 @@ def check_reachable(win):
     return bool(bars)
 
 
+def x_client(caption):
+    """Where X has the window's client area, in device-independent pixels."""
+    out = subprocess.run(["xwininfo", "-id", x_window(caption)], capture_output=True,
+                         text=True).stdout
+    fields = {}
+    for line in out.splitlines():
+        key, _, value = line.strip().partition(":")
+        fields[key] = value.strip()
+    numbers = [int(fields[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                        "Width", "Height")]
+    return tuple(n / SCALE for n in numbers)
+
+
+def settled(caption, win):
+    """The window's place once the window manager has put it there and the program knows it:
+    what AT-SPI says agrees with X, twice in a row."""
+    seen = []
+
+    def probe():
+        now = extents(win)
+        agrees = all(abs(a - b) <= SLACK for a, b in zip(now, x_client(caption)))
+        seen.append(now)
+        return now if agrees and len(seen) > 1 and seen[-2] == now else None
+
+    return wait_for(f"{caption!r} does not settle (last seen {seen[-1:]}, X: {x_client(caption)})",
+                    probe)
+
+
 def check_window(app, caption):
     role, (kind, width, height), place = WINDOWS[caption]
     win = window(app, role, caption)
-    client = extents(win)
+    client = settled(caption, win)
     fl, fr, ft, fb = wait_for(f"no frame around {caption!r}", lambda: frame_of(caption))
     outer = (client[0] - fl, client[1] - ft, client[2] + fl + fr, client[3] + ft + fb)
     inside(outer, AREA, f"{caption!r} with its frame")
