@@ -2,7 +2,8 @@
 # Builds the Debian package from a copy of the source tree and checks it with lintian.
 #   packaging/build-deb.sh OUTDIR
 # dpkg-buildpackage writes into the tree and its parent folder, so it works on a copy of the
-# tracked and new files (not build folders) and the .deb, .changes and -dbgsym land in OUTDIR.
+# tracked and new files (not build folders); the .deb, the -dbgsym, .changes and the build's log
+# land in OUTDIR.
 # Fails when the build fails or lintian reports any error or warning.
 set -euo pipefail
 
@@ -14,16 +15,21 @@ out=$(cd "$out" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/lucimal-deb.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/lucimal"
-(cd "$top" && git ls-files -z --cached --others --exclude-standard |
-    xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
-    tar --null -T - -cf -) | tar -xf - -C "$work/lucimal"
+if command -v git >/dev/null && git -C "$top" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$top" && git ls-files -z --cached --others --exclude-standard |
+        xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+        tar --null -T - -cf -) | tar -xf - -C "$work/lucimal"
+else
+    # A copy of the tree without git: everything but the build folders.
+    tar -C "$top" --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$work/lucimal"
+fi
 
 (cd "$work/lucimal" && dpkg-buildpackage -b -us -uc) >"$work/build.log" 2>&1 || {
     tail -n 40 "$work/build.log" >&2
     echo "build-deb: dpkg-buildpackage failed" >&2
     exit 1
 }
-cp "$work"/*.deb "$work"/*.changes "$work"/*.buildinfo "$out/"
+cp "$work"/*.deb "$work"/*.changes "$work"/*.buildinfo "$work/build.log" "$out/"
 changes=$(ls "$out"/lucimal_*.changes | tail -n 1)
 
 # Errors and warnings fail; the informational tags are printed for the record.

@@ -67,7 +67,10 @@ QString TF_imp::ligneDate(const QDate &date)
 }
 
 // The printer font and the grid, from the printable page. The first page-size query is where
-// a missing printer shows, before anything is drawn.
+// a missing printer shows, before anything is drawn. The printer works at the screen's
+// resolution (toolkit/Printer.h): the page's width in pixels, taken as points, gives text
+// that fills a sixtieth of the width, whereas at 600 dpi it would give 80-point text on a line
+// pitch of 19 points.
 void TF_imp::metEnPage()
 {
     tk::Printer &printer = tk::Printer::instance();
@@ -86,6 +89,8 @@ void TF_imp::metEnPage()
 
 void TF_imp::SpeedButton2Click()
 {
+    // The printer is looked for while the name is typed.
+    tk::Printer::instance().prepare();
     const QString nom = tk::inputBox(QStringLiteral("Saisie du nom"),
                                      QStringLiteral("Nom Prénom Classe :"), QString());
     if (nom.isEmpty())

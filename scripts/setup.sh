@@ -86,7 +86,7 @@ configure_and_build() {
         cmake --build "$build" --target "$@"
     else
         cmake --build "$build"
-    fi | { grep -v '^ninja: no work to do\.$' || true; }
+    fi | { grep -v -e '^ninja: no work to do\.$' -e '^\[0/[0-9]*\] Re-checking globbed directories\.\.\.$' || true; }
 }
 
 # The sanitizer build: same sources and tests, built with AddressSanitizer, LeakSanitizer and

@@ -51,6 +51,7 @@ TF_une::TF_une() : tk::Form(QStringLiteral("LUCIMAL"))
     SpeedButton7->setVisible(false);
 
     setTabOrder({BitBtn1, BitBtn2});
+    setInitialFocus(BitBtn1);
 
     SpeedButton1->onClick = [this] { SpeedButton1Click(); };
     SpeedButton2->onClick = [this] { SpeedButton2Click(); };

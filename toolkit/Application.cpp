@@ -11,6 +11,9 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <new>
+#include <stdexcept>
+
 namespace tk {
 
 Application &Application::instance()
@@ -63,6 +66,8 @@ void Application::terminate()
 void Application::destroyForms()
 {
     // Windows go together; no close handling runs while they are destroyed.
+    front_ = nullptr;
+    modals_.clear();
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
         *it->instance = nullptr;
         delete it->form;
@@ -74,15 +79,29 @@ void Application::dispatch(const std::function<void()> &handler)
 {
     if (!handler)
         return;
+    // Only the toolkit's own errors carry a text for the pupil. The C++ library and Qt word
+    // theirs in English for a programmer ("std::bad_alloc"): the pupil gets one fixed French
+    // text instead, and the original goes to the program's error output.
     try {
         handler();
     } catch (const Error &error) {
         reportError(error.text());
+    } catch (const std::bad_alloc &error) {
+        reportUnworded(error.what(), QStringLiteral("Mémoire insuffisante"));
+    } catch (const std::length_error &error) {
+        // A size past what any memory holds.
+        reportUnworded(error.what(), QStringLiteral("Mémoire insuffisante"));
     } catch (const std::exception &error) {
-        reportError(QString::fromLocal8Bit(error.what()));
+        reportUnworded(error.what(), QStringLiteral("Erreur inconnue"));
     } catch (...) {
         reportError(QStringLiteral("Erreur inconnue"));
     }
+}
+
+void Application::reportUnworded(const char *original, const QString &text)
+{
+    qWarning("%s: %s", qPrintable(text), original);
+    reportError(text);
 }
 
 void Application::reportError(const QString &text)
@@ -101,10 +120,18 @@ QString Application::reportText(const QString &text)
     return text;
 }
 
+// Not the active window: the window manager may not yet have activated the window the
+// handler brought to the front, and closing the box would raise the other one over it.
+QWidget *Application::reportParent() const
+{
+    if (front_ && front_->isVisible())
+        return front_->widget();
+    return QApplication::activeWindow();
+}
+
 void Application::showMessageBox(const QString &text)
 {
-    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, title_, text, QMessageBox::Ok, reportParent());
     box.exec();
 }
 

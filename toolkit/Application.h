@@ -4,6 +4,9 @@
 #include <functional>
 #include <vector>
 
+class QEventLoop;
+class QWidget;
+
 namespace tk {
 
 class Form;
@@ -46,6 +49,17 @@ public:
     void resetErrorReport() { report_ = nullptr; }
     void reportError(const QString &text);
 
+    // The window the program or the user brought to the front last: the report's box
+    // stands on it, so that closing the box leaves the windows stacked as they were.
+    void setFrontForm(Form *form) { front_ = form; }
+    Form *frontForm() const { return front_; }
+    // The window the report's box stands on.
+    QWidget *reportParent() const;
+    // The modal windows open, innermost last.
+    void enterModal(Form *form) { modals_.push_back(form); }
+    void leaveModal(Form *form) { std::erase(modals_, form); }
+    Form *modalForm() const { return modals_.empty() ? nullptr : modals_.back(); }
+
     // The text the report shows: a full stop is added after a final letter or digit.
     static QString reportText(const QString &text);
 
@@ -58,10 +72,14 @@ private:
 
     Application() = default;
     void showMessageBox(const QString &text);
+    // Reports an error whose own text is not for the pupil under a French one.
+    void reportUnworded(const char *original, const QString &text);
 
     QString title_;
     std::vector<Entry> forms_;
     ErrorReport report_;
+    Form *front_ = nullptr;
+    std::vector<Form *> modals_;
     bool terminated_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "toolkit/Font.h"
 
+#include <QApplication>
+
 #include <array>
 
 namespace tk {
@@ -34,6 +36,8 @@ QString installedFamily(const QString &family)
 QFont makeFont(const QString &family, int pixelHeight, FontStyles styles)
 {
     QFont font(installedFamily(family));
+    // Where the family is missing, a face of the same kind rather than the first one found.
+    font.setStyleHint(family == QLatin1String("Times New Roman") ? QFont::Serif : QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     // The old system font is a bold face; its captions are drawn that way.
     if (family == QLatin1String("System"))
@@ -69,6 +73,12 @@ void installFontSubstitutes()
     for (const Substitute &substitute : substitutes)
         QFont::insertSubstitution(QString::fromLatin1(substitute.designed),
                                   QString::fromLatin1(substitute.installed));
+    // Controls without a font of their own use the old default face, mapped like the others,
+    // at the platform's size: never whichever face the machine happens to prefer.
+    QFont font = QApplication::font();
+    font.setFamilies({installedFamily(QStringLiteral("MS Sans Serif"))});
+    font.setStyleHint(QFont::SansSerif);
+    QApplication::setFont(font);
 }
 
 } // namespace tk

@@ -5,6 +5,7 @@
 #include "toolkit/Button.h"
 #include "toolkit/Control.h"
 #include "toolkit/FormViewport.h"
+#include "toolkit/WindowManager.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,25 +13,21 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace tk {
 
 namespace {
 
-// Frame of a decorated window, as a window manager draws it, until a real one is measured.
-QMargins knownFrame(8 / 2, 27 - 4, 8 / 2, 4);
-
-QMargins frameOf(const QWidget *window)
-{
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
-}
+// Until the window manager has framed a window its frame is unknown. Guess the frame the
+// window definitions were drawn with, 4-pixel borders under a 19-pixel title bar, so that a
+// window manager with a similar frame needs no visible correction once it has framed it.
+constexpr QMargins frameGuess(4, 4 + 19, 4, 4);
 
 QSize screenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
+    // No screen at all happens only without a display; any size will do.
     return screen ? screen->geometry().size() : QSize(1024, 768);
 }
 
@@ -82,16 +79,35 @@ protected:
         form_->fitToFrame();
     }
 
+    // Un-maximised, the window comes back to the bounds it had before it was maximised.
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange)
+            form_->fitToFrame();
+        else if (event->type() == QEvent::ActivationChange && isActiveWindow())
+            form_->activated();
+    }
+
 private:
     Form *form_;
 };
 
 Form::Form(const QString &caption)
-    : widget_(new FormWidget(this)), viewport_(new FormViewport(widget_)), caption_(caption)
+    : widget_(new FormWidget(this)), viewport_(new FormViewport(widget_)), caption_(caption),
+      frame_(wm::drawsFrames() ? frameGuess : QMargins())
 {
     accessibility::install();
     widget_->setProperty("tk.form", QVariant::fromValue<void *>(this));
     accessibility::adopt(widget_);
+    static const bool watching = [] {
+        wm::watchFrames([](QWidget *window) {
+            if (Form *form = Form::of(window))
+                form->fitToFrame();
+        });
+        return true;
+    }();
+    Q_UNUSED(watching);
     widget_->setWindowTitle(caption);
     widget_->setAttribute(Qt::WA_DeleteOnClose, false);
     setBorder(BorderStyle::Sizeable);
@@ -99,6 +115,10 @@ Form::Form(const QString &caption)
 
 Form::~Form()
 {
+    Application &application = Application::instance();
+    if (application.frontForm() == this)
+        application.setFrontForm(nullptr);
+    application.leaveModal(this);
     destroyControls();
     delete widget_;
 }
@@ -155,7 +175,7 @@ void Form::setClientSize(int width, int height)
     // A window larger than the screen's free area is as large as the area allows, and
     // scrolls its designed client area.
     viewport_->setDesignedSize(QSize(width, height));
-    const QSize shown = viewport_->fitToScreen(knownFrame);
+    const QSize shown = viewport_->fitToScreen(frame_);
     if (fixedSize_) {
         widget_->setFixedSize(shown);
     } else {
@@ -166,23 +186,16 @@ void Form::setClientSize(int width, int height)
     viewport_->arrange();
 }
 
-void Form::keepInsideScreen(QPoint outerTopLeft)
-{
-    const QPoint inside = viewport_->placedInside(outerTopLeft, outerSize());
-    if (inside != widget_->pos())
-        widget_->move(inside);
-}
-
 void Form::setOuterSize(int width, int height)
 {
     designedOuter_ = QSize(width, height);
-    setClientSize(width - knownFrame.left() - knownFrame.right(),
-                  height - knownFrame.top() - knownFrame.bottom());
+    place(frame_);
 }
 
 void Form::setDesignedPosition(int left, int top)
 {
-    widget_->move(left, top);
+    outerPosition_ = QPoint(left, top);
+    place(frame_);
 }
 
 void Form::setColor(const QColor &background)
@@ -266,56 +279,77 @@ Form *Form::of(const QWidget *widget)
                   : nullptr;
 }
 
-QSize Form::outerSize() const
-{
-    if (widget_->isVisible())
-        return widget_->frameGeometry().size();
-    return widget_->size().grownBy(knownFrame);
-}
-
 QPoint Form::centredPosition(QSize screen, QSize outer)
 {
     return {std::max(0, (screen.width() - outer.width()) / 2),
             std::max(0, (screen.height() - outer.height()) / 2)};
 }
 
-void Form::placeBeforeShowing()
+QRect Form::clientBounds(const QRect &outer, const QMargins &frame)
+{
+    return outer.marginsRemoved(frame);
+}
+
+// Every placement goes through the client area: Qt then asks the window manager for the
+// client's own place, whatever Qt believes the frame to be at that moment.
+// A window too large for the screen's free area is made as large as the area allows, and
+// placed inside it.
+void Form::place(const QMargins &frame)
 {
     if (designedOuter_.isValid())
-        setClientSize(designedOuter_.width() - knownFrame.left() - knownFrame.right(),
-                      designedOuter_.height() - knownFrame.top() - knownFrame.bottom());
-    if (centred_)
-        widget_->move(centredPosition(screenSize(), outerSize()));
-    wantedPlace_ = widget_->pos();
-    keepInsideScreen(wantedPlace_);
+        viewport_->setDesignedSize(designedOuter_.shrunkBy(frame));
+    else if (!viewport_->designedSize().isValid())
+        viewport_->setDesignedSize(widget_->size());
+    const QSize outer = viewport_->fitToScreen(frame).grownBy(frame);
+    const QPoint wanted = centred_ ? centredPosition(screenSize(), outer) : outerPosition_;
+    const QPoint corner = viewport_->placedInside(wanted, outer);
+    const QRect client = clientBounds(QRect(corner, outer), frame);
+    if (fixedSize_)
+        widget_->setFixedSize(client.size());
+    placed_ = client;
+    if (widget_->geometry() != client)
+        widget_->setGeometry(client);
+    viewport_->arrange();
+}
+
+void Form::placeBeforeShowing()
+{
+    place(frame_);
     fitPending_ = true;
 }
 
+// Called whenever the window manager may have framed the window anew. A window it has just
+// shown takes its designed bounds for the real frame; one the user has moved or resized since
+// keeps its place, and only the frame is remembered for its next showing.
 void Form::fitToFrame()
 {
-    if (!fitPending_ || !widget_->isVisible() || widget_->isMaximized())
+    if (!widget_->isVisible() ||
+        widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
-    const QMargins frame = frameOf(widget_);
-    if (frame.isNull())
+    const std::optional<QMargins> frame = wm::frameOf(widget_);
+    if (!frame)
         return;
-    fitPending_ = false;
-    knownFrame = frame;
-    if (designedOuter_.isValid()) {
-        const QSize client(designedOuter_.width() - frame.left() - frame.right(),
-                           designedOuter_.height() - frame.top() - frame.bottom());
-        if (client != widget_->size())
-            setClientSize(client.width(), client.height());
-    } else if (viewport_->fitToScreen(frame) != widget_->size()) {
-        // Fitted again now that the real frame is known.
-        setClientSize(viewport_->designedSize().width(), viewport_->designedSize().height());
+    frame_ = *frame;
+    if (fitPending_ || widget_->geometry() == placed_) {
+        fitPending_ = false;
+        place(frame_);
     }
-    if (centred_)
-        wantedPlace_ = centredPosition(screenSize(), outerSize());
-    // Placed again from where the window wanted to be, now with its real frame; a window whose
-    // designed place is inside the screen's free area is left where the window manager put it.
-    const QPoint place = viewport_->placedInside(wantedPlace_, outerSize());
-    if ((centred_ || place != wantedPlace_) && place != widget_->frameGeometry().topLeft())
-        widget_->move(place);
+}
+
+void Form::tellWindowManager()
+{
+    // Qt's own hints still offer resizing; a window with a close box only offers nothing else.
+    const bool closeBoxOnly = border_ == BorderStyle::ToolLike || border_ == BorderStyle::Dialog;
+    if (closeBoxOnly && QGuiApplication::platformName() == QLatin1String("xcb"))
+        wm::offerCloseBoxOnly(widget_);
+}
+
+void Form::hideWindow()
+{
+    // Shown again, the window comes back where it was left, frame included.
+    if (!centred_ && widget_->isVisible() && !widget_->isMaximized() && !widget_->isMinimized())
+        outerPosition_ = widget_->geometry().topLeft() - QPoint(frame_.left(), frame_.top());
+    widget_->hide();
 }
 
 void Form::bringToFront()
@@ -326,6 +360,31 @@ void Form::bringToFront()
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         widget_->raise();
     widget_->activateWindow();
+    Application::instance().setFrontForm(this);
+}
+
+void Form::activated()
+{
+    Application &application = Application::instance();
+    application.setFrontForm(this);
+    Form *modal = application.modalForm();
+    if (modal && modal != this)
+        QMetaObject::invokeMethod(
+            modal->widget_, [modal] { modal->bringBackIfLost(); }, Qt::QueuedConnection);
+}
+
+// A window manager may minimise a modal window (or hide it with the window it blocks): the
+// program would wait for a window nobody can see. Any window of the program that becomes
+// active brings it back in front, placed as on a new showing.
+void Form::bringBackIfLost()
+{
+    if (!isModal() || !widget_->isVisible())
+        return;
+    if (widget_->isMinimized()) {
+        widget_->showNormal();
+        place(frame_);
+    }
+    bringToFront();
 }
 
 bool Form::isVisible() const
@@ -340,35 +399,57 @@ void Form::show()
         placeBeforeShowing();
         // The handler runs while the window is being shown; its error does not stop the showing.
         Application::instance().dispatch(onShow);
+        widget_->winId();
+        tellWindowManager();
         widget_->show();
     }
     bringToFront();
 }
 
+// The bounds given before maximising are the ones the window manager restores; they are
+// corrected for the real frame once the window is shown un-maximised.
 void Form::showMaximized()
 {
     realise();
-    if (!widget_->isVisible())
+    if (!widget_->isVisible()) {
+        placeBeforeShowing();
         Application::instance().dispatch(onShow);
+        widget_->winId();
+        tellWindowManager();
+    }
     widget_->showMaximized();
     bringToFront();
 }
 
 int Form::showModal()
 {
+    Application &application = Application::instance();
     QPointer<QWidget> previous = QApplication::activeWindow();
     modalResult_ = None;
     widget_->setWindowModality(Qt::ApplicationModal);
-    show();
+    // The window manager keeps a modal window with the window it blocks, not with the
+    // program as a whole, and brings them back together.
+    Form *blocked = Form::of(previous);
+    if (!blocked || !blocked->isVisible())
+        blocked = application.mainForm();
+    if (blocked && blocked != this && blocked->isVisible()) {
+        widget_->winId();
+        widget_->windowHandle()->setTransientParent(blocked->widget_->windowHandle());
+    }
 
     QEventLoop loop;
     modalLoop_ = &loop;
-    if (modalResult_ == None && !Application::instance().isTerminated())
+    application.enterModal(this);
+    show();
+    if (modalResult_ == None && !application.isTerminated())
         loop.exec(QEventLoop::DialogExec);
+    application.leaveModal(this);
     modalLoop_ = nullptr;
 
-    widget_->hide();
+    hideWindow();
     widget_->setWindowModality(Qt::NonModal);
+    if (widget_->windowHandle())
+        widget_->windowHandle()->setTransientParent(nullptr);
     if (previous)
         previous->activateWindow();
     return modalResult_;
@@ -401,7 +482,7 @@ void Form::close()
         Application::instance().terminate();
         return;
     }
-    widget_->hide();
+    hideWindow();
 }
 
 } // namespace tk

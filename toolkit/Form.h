@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -86,6 +88,8 @@ public:
 
     // Where a centred window goes: half the free screen each way, truncated, never negative.
     static QPoint centredPosition(QSize screen, QSize outer);
+    // The client area of a window whose frame is at outer.topLeft(), outer.size() large.
+    static QRect clientBounds(const QRect &outer, const QMargins &frame);
 
     std::function<void()> onShow;
     std::function<void(bool &canClose)> onCloseQuery;
@@ -101,10 +105,13 @@ public:
 private:
     friend class FormWidget;
     void placeBeforeShowing();
+    void place(const QMargins &frame);
     void fitToFrame();
-    void keepInsideScreen(QPoint outerTopLeft);
     void bringToFront();
-    QSize outerSize() const;
+    void hideWindow();
+    void activated();
+    void bringBackIfLost();
+    void tellWindowManager();
 
     FormWidget *widget_;
     FormViewport *viewport_;
@@ -114,10 +121,15 @@ private:
     QString announcement_;
     QPointer<QWidget> announcedTo_;
     QSize designedOuter_;
+    // Where the frame's top left corner goes when the window is next shown.
+    QPoint outerPosition_;
+    // This window's own frame: a guess until the window manager has framed it once.
+    QMargins frame_;
+    // The client area the window was last given; the user has moved it if it is elsewhere.
+    QRect placed_;
     bool centred_ = false;
     bool fixedSize_ = false;
     bool fitPending_ = false;
-    QPoint wantedPlace_;
     Button *defaultButton_ = nullptr;
     Control *initialFocus_ = nullptr;
     QEventLoop *modalLoop_ = nullptr;

@@ -1,5 +1,6 @@
 #include "toolkit/Image.h"
 
+#include "toolkit/BitmapExtent.h"
 #include "toolkit/Error.h"
 #include "toolkit/RecentCache.h"
 #include "toolkit/RegularFile.h"
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -215,12 +217,39 @@ void Image::setStretch(bool stretch)
     image()->update();
 }
 
-QImage Image::decodeBitmap(const QByteArray &bytes)
+namespace {
+
+// A file up to this size is read in one go: the usual pictures are a few kilobytes.
+constexpr qint64 readWhole = 64 * 1024;
+
+// No picture the reader accepts needs more of its file: at most two bytes of run-length
+// coding for each byte of its pixels, within Qt's allocation limit, and room for its headers.
+qint64 largestBitmapFile()
 {
-    if (bytes.isEmpty())
-        return {};
-    if (!bytes.startsWith("BM"))
+    return 2 * qint64(QImageReader::allocationLimit()) * 1024 * 1024 + 1024 * 1024;
+}
+
+// The bytes of the file that make the picture; a header announcing more than any picture the
+// reader accepts is refused before anything more is read.
+qint64 bitmapBytesNeeded(const QByteArray &start)
+{
+    const qint64 needed = bitmapExtent(start);
+    if (QImageReader::allocationLimit() > 0 && needed > largestBitmapFile())
         throw badBitmap();
+    return needed;
+}
+
+} // namespace
+
+QImage Image::decodeBitmap(const QByteArray &file)
+{
+    if (file.isEmpty())
+        return {};
+    if (!file.startsWith("BM"))
+        throw badBitmap();
+    // What a load reads of the file, and so what the picture is made of.
+    const QByteArray bytes =
+        file.left(qsizetype(std::min<qint64>(bitmapBytesNeeded(file), file.size())));
 
     QBuffer header;
     header.setData(bytes);
@@ -249,10 +278,19 @@ QImage Image::decodeBitmap(const QByteArray &bytes)
 
 void Image::loadFromFile(const QString &fileName)
 {
-    const std::optional<QByteArray> bytes = readRegularFile(fileName);
-    if (!bytes)
-        throw Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
-    setPicture(decodeRecent(*bytes));
+    // All of a small file at once, or the headers first; then no more than they announce, so
+    // that whatever follows the picture in a larger file is never read.
+    const auto cannotOpen = [&] {
+        return Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
+    };
+    RegularFile file(fileName);
+    QByteArray bytes;
+    const qint64 first = file.size() <= readWhole ? file.size() : bitmapHeadersSize;
+    if (!file.readUpTo(bytes, first))
+        throw cannotOpen();
+    if (bytes.startsWith("BM") && !file.readUpTo(bytes, bitmapBytesNeeded(bytes)))
+        throw cannotOpen();
+    setPicture(decodeRecent(bytes));
 }
 
 } // namespace tk

@@ -43,7 +43,7 @@ QStringList Memo::lines() const
 
 void Memo::loadFromFile(const QString &fileName)
 {
-    const std::optional<QByteArray> bytes = readRegularFile(fileName);
+    const std::optional<QByteArray> bytes = readRegularFile(fileName, largestFile);
     if (!bytes)
         throw Error(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
     setLines(decodeLines(*bytes));

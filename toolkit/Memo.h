@@ -25,9 +25,13 @@ public:
     void setLines(const QStringList &lines);
     QStringList lines() const;
     // Replaces the lines with those of an 8-bit text file of the current directory, read whole
-    // and decoded as Windows-1252. A file that cannot be opened raises tk::Error and leaves the
-    // text as it was.
+    // and decoded as Windows-1252. A file that cannot be opened, or is larger than largestFile,
+    // raises tk::Error and leaves the text as it was; the larger file is not read at all.
     void loadFromFile(const QString &fileName);
+    // A text to read in a window is a few kilobytes. Up to this size, a file of nothing but line
+    // ends still loads in a small fraction of a second, and a line of the widest characters
+    // stays far within the width Qt can lay out.
+    static constexpr qint64 largestFile = 64 * 1024;
     // The lines of a Windows-1252 text: each ends at CR LF, a lone CR or a lone LF.
     static QStringList decodeLines(const QByteArray &bytes);
     void setScrollBars(ScrollBars bars);

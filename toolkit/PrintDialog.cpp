@@ -4,14 +4,16 @@
 #include "toolkit/Printer.h"
 
 #include <QPrintDialog>
+#include <QScopeGuard>
 
 namespace tk {
 
 bool PrintDialog::execute()
 {
     Printer &printer = Printer::instance();
-    // Open on the printer the next document would use.
-    printer.followSystemDefault();
+    // Open on the printer the next document would use, once the print system has answered.
+    printer.prepareDialog();
+    const auto closed = qScopeGuard([&printer] { printer.dialogClosed(); });
     QPrintDialog dialog(&printer.device(), owner_.widget());
     dialog.setWindowModality(Qt::ApplicationModal);
     const bool confirmed = dialog.exec() == QDialog::Accepted;

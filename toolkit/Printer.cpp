@@ -1,19 +1,27 @@
 #include "toolkit/Printer.h"
 
+#include "toolkit/CupsClient.h"
 #include "toolkit/Error.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QScreen>
 #include <cmath>
-#include <cups/cups.h>
-#include <dlfcn.h>
 
 namespace tk {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// libcups is told to give up this much before the caller stops waiting: a request it gives up
+// on ends on its own, its connection is dropped, and no page comes out late. Giving up takes
+// libcups up to about two and a half seconds past its deadline (it has waits of its own of a
+// second).
+constexpr auto cupsMargin = 4s;
 
 int screenPixelsPerInch()
 {
@@ -26,25 +34,20 @@ bool printsToFile(const QPrinter &printer)
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
-// Qt hands the finished page to CUPS and ignores the answer; libcups keeps the status of its
-// last request on this thread, so a refused job can still be reported. The library comes with
-// Qt's CUPS plug-in, there once a job has gone to CUPS: linked into the program, it and its
-// dependencies would be loaded at every start.
-QString lastCupsFailure()
+// A printer the print system named to us before: the default we followed, or one chosen.
+bool namesAPrinter(const QPrinter &printer)
 {
-    void *cups = dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
-    if (!cups)
-        return {};
-    const auto lastError = reinterpret_cast<decltype(&cupsLastError)>(dlsym(cups, "cupsLastError"));
-    const auto lastErrorString =
-        reinterpret_cast<decltype(&cupsLastErrorString)>(dlsym(cups, "cupsLastErrorString"));
-    QString failure;
-    if (lastError && lastError() >= IPP_STATUS_ERROR_BAD_REQUEST) {
-        const char *message = lastErrorString ? lastErrorString() : nullptr;
-        failure = message ? QString::fromLocal8Bit(message) : QStringLiteral("?");
-    }
-    dlclose(cups);
-    return failure;
+    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+}
+
+QString sentence(const QString &reason)
+{
+    return reason.left(1).toUpper() + reason.mid(1);
+}
+
+QString failureOn(const QString &printer, const QString &reason)
+{
+    return QStringLiteral("Échec de l'impression sur %1 : %2").arg(printer, reason);
 }
 
 } // namespace
@@ -55,59 +58,185 @@ Printer &Printer::instance()
     return printer;
 }
 
-// Device pixels at the screen's resolution: the font converts at the screen's resolution
-// until a first document starts, so the grid and the characters keep the same scale.
-Printer::Printer()
-    : device_(std::make_unique<QPrinter>(QPrinter::ScreenResolution)), font_(screenPixelsPerInch())
+Printer::Printer() : screenPixelsPerInch_(screenPixelsPerInch()), font_(screenPixelsPerInch_)
 {
     // The Qt printer goes with the application object, while Qt's printing plug-in is there.
-    qAddPostRoutine([] { instance().device_.reset(); });
+    qAddPostRoutine([] { instance().shutDown(); });
+}
+
+void Printer::shutDown()
+{
+    // A call still inside the print system keeps the Qt printer: leave both to the process's
+    // end.
+    if (thread_.stop())
+        device_.reset();
+    else
+        static_cast<void>(device_.release());
+}
+
+void Printer::onPrintThread(std::chrono::milliseconds bound, const QString &noAnswer,
+                            const std::function<void()> &work)
+{
+    try {
+        thread_.run(bound, [work, noAnswer](PrintThread::Clock::time_point deadline) {
+            CupsClient::limitRequests(deadline - cupsMargin);
+            std::exception_ptr error;
+            try {
+                work();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (error || CupsClient::gaveUp())
+                CupsClient::dropConnection();
+            // What Qt made of a request libcups gave up on is no answer at all.
+            if (CupsClient::gaveUp())
+                throw Error(noAnswer);
+            if (error)
+                std::rethrow_exception(error);
+        });
+    } catch (const PrintThread::TimedOut &) {
+        throw Error(noAnswer);
+    }
+}
+
+QPrinter &Printer::device()
+{
+    onPrintThread(queryBound, sentence(CupsClient::noAnswer()), [this] { createDevice(); });
+    return *device_;
 }
 
 void Printer::followSystemDefault()
 {
+    onPrintThread(queryBound, sentence(CupsClient::noAnswer()), [this] { followDefault(); });
+}
+
+void Printer::prepare()
+{
+    thread_.post(queryBound, [this](PrintThread::Clock::time_point deadline) {
+        CupsClient::limitRequests(deadline - cupsMargin);
+        try {
+            followDefault();
+        } catch (...) {
+            // Found again, and reported, when the report asks for its page.
+        }
+        if (CupsClient::gaveUp())
+            CupsClient::dropConnection();
+    });
+}
+
+void Printer::prepareDialog()
+{
+    onPrintThread(queryBound, sentence(CupsClient::noAnswer()), [this] {
+        followDefault();
+        // The dialog starts by listing the printers: ask first, where waiting is bounded.
+        QPrinterInfo::availablePrinterNames();
+    });
+    CupsClient::limitWaits();
+}
+
+void Printer::dialogClosed()
+{
+    CupsClient::dropConnection();
+}
+
+// The Qt printer asks the print system for the default printer as it is made.
+void Printer::createDevice()
+{
+    if (device_)
+        return;
+    device_ = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    device_->setResolution(screenPixelsPerInch_);
+}
+
+// Qt takes only the default printer's name; its paper and the other settings a job carries are
+// taken here too, on every print until a printer is chosen, so a page never comes out on A4
+// from a Letter printer.
+void Printer::followDefault()
+{
+    createDevice();
     if (chosen_ || printsToFile(*device_))
         return;
     const QString name = QPrinterInfo::defaultPrinterName();
-    if (name.isEmpty() || name == device_->printerName())
+    if (name.isEmpty())
         return;
-    device_->setOutputFormat(QPrinter::NativeFormat);
-    device_->setPrinterName(name);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return;
+    if (name != device_->printerName() || device_->outputFormat() != QPrinter::NativeFormat) {
+        device_->setOutputFormat(QPrinter::NativeFormat);
+        device_->setPrinterName(name);
+    }
+    const QPageSize paper = info.defaultPageSize();
+    if (paper.isValid())
+        device_->setPageSize(paper);
+    device_->setDuplex(info.defaultDuplexMode());
+    device_->setColorMode(info.defaultColorMode());
 }
 
 void Printer::checkUsable()
 {
+    createDevice();
     if (printsToFile(*device_))
         return;
     if (!chosen_) {
-        if (QPrinterInfo::defaultPrinterName().isEmpty())
+        const bool knewOne = namesAPrinter(*device_);
+        const QString before = device_->printerName();
+        followDefault();
+        if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+            // The default printer we printed on has not gone: the print system has.
+            if (knewOne && !CupsClient::reachable())
+                throw Error(failureOn(before, CupsClient::unreachable()));
             throw Error(QStringLiteral("Aucune imprimante par défaut sélectionnée"));
-        followSystemDefault();
+        }
     }
     const QString name = device_->printerName();
     if (device_->outputFormat() != QPrinter::NativeFormat || name.isEmpty() ||
-        QPrinterInfo::printerInfo(name).isNull())
+        QPrinterInfo::printerInfo(name).isNull()) {
+        if (!name.isEmpty() && !CupsClient::reachable())
+            throw Error(failureOn(name, CupsClient::unreachable()));
         throw Error(QStringLiteral("Imprimante sélectionnée incorrecte"));
+    }
+}
+
+QSize Printer::printableSize()
+{
+    checkUsable();
+    return {device_->width(), device_->height()};
 }
 
 int Printer::pageWidth()
 {
-    checkUsable();
-    return device_->width();
+    auto size = std::make_shared<QSize>();
+    onPrintThread(queryBound, sentence(CupsClient::noAnswer()),
+                  [this, size] { *size = printableSize(); });
+    return size->width();
 }
 
 int Printer::pageHeight()
 {
-    checkUsable();
-    return device_->height();
+    auto size = std::make_shared<QSize>();
+    onPrintThread(queryBound, sentence(CupsClient::noAnswer()),
+                  [this, size] { *size = printableSize(); });
+    return size->height();
 }
 
 void Printer::beginDoc()
 {
     if (printing_)
         throw Error(QStringLiteral("Impression en cours"));
-    checkUsable();
-    font_.keepSizeAt(device_->resolution());
+    struct Job
+    {
+        int resolution = 0;
+        QString printer;
+    };
+    auto job = std::make_shared<Job>();
+    onPrintThread(queryBound, sentence(CupsClient::noAnswer()), [this, job] {
+        checkUsable();
+        job->resolution = device_->resolution();
+        job->printer = device_->printerName();
+    });
+    font_.keepSizeAt(job->resolution);
+    jobPrinter_ = job->printer;
     page_.clear();
     printing_ = true;
 }
@@ -125,7 +254,10 @@ void Printer::endDoc()
         throw Error(QStringLiteral("L'imprimante n'est pas en train d'imprimer"));
     // The page is done with whatever happens to it: the next document starts afresh.
     printing_ = false;
-    drawPage();
+    auto page = std::make_shared<const std::vector<TextRun>>(std::move(page_));
+    page_.clear();
+    onPrintThread(handOverBound, failureOn(jobPrinter_, CupsClient::noAnswer()),
+                  [this, page] { drawPage(*page); });
 }
 
 void Printer::abandonDoc()
@@ -135,11 +267,10 @@ void Printer::abandonDoc()
 }
 
 // The page is kept until it is complete and only then drawn, so that an abandoned document
-// never reaches the printer: Qt cannot take back a job once its painter has begun.
-void Printer::drawPage()
+// never reaches the printer: Qt cannot take back a job once its painter has begun. Ending the
+// painter hands the page over to the print system.
+void Printer::drawPage(const std::vector<TextRun> &page)
 {
-    const std::vector<TextRun> page = std::move(page_);
-    page_.clear();
     QPainter painter;
     if (!painter.begin(device_.get())) {
         if (printsToFile(*device_))
@@ -156,14 +287,21 @@ void Printer::drawPage()
     checkJobAccepted();
 }
 
-void Printer::checkJobAccepted() const
+// Qt hands the finished page to CUPS and ignores the answer; libcups keeps the status of its
+// last request on this thread, so a refused job can still be reported.
+void Printer::checkJobAccepted()
 {
     if (device_->outputFormat() != QPrinter::NativeFormat)
         return;
-    const QString failure = lastCupsFailure();
-    if (!failure.isEmpty())
-        throw Error(QStringLiteral("Échec de l'impression sur %1 : %2")
-                        .arg(device_->printerName(), failure));
+    const QString name = device_->printerName();
+    if (CupsClient::gaveUp())
+        throw Error(failureOn(name, CupsClient::noAnswer()));
+    const int status = CupsClient::lastStatus();
+    if (!CupsClient::failed(status))
+        return;
+    if (!CupsClient::reachable())
+        throw Error(failureOn(name, CupsClient::unreachable()));
+    throw Error(failureOn(name, CupsClient::reason(status)));
 }
 
 } // namespace tk

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,58 +10,64 @@
 
 namespace tk {
 
-namespace {
-
-// Closes the descriptor whichever way the reading ends.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-} // namespace
-
-// A look at the name, one opening, the reading to the end and the closing are all the calls
-// made: a file may be read again many times a second.
-std::optional<QByteArray> readRegularFile(const QString &fileName)
+// A look at the name, one opening, the reading and the closing are all the calls made: a file
+// may be read again many times a second.
+RegularFile::RegularFile(const QString &fileName)
 {
     const QByteArray path = QFile::encodeName(fileName);
     struct stat status = {};
     if (path.isEmpty() || ::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
+        return;
     // Not blocking: should the name become a pipe after the look, opening it cannot hang.
-    const Descriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0)
-        return std::nullopt;
+    fd_ = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    size_ = status.st_size;
+}
 
-    // One byte more than announced, so that a file read whole needs one more call to see its end.
-    QByteArray bytes(qsizetype(status.st_size) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
+RegularFile::~RegularFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool RegularFile::readUpTo(QByteArray &bytes, qint64 count)
+{
+    if (!isOpen())
+        return false;
+    qsizetype filled = bytes.size();
+    if (count <= filled) {
+        bytes.truncate(qsizetype(count));
+        return true;
+    }
+    // Room for what the file held when opened and one byte more, to see its end in the same
+    // call; a file that grew since gets more room, never more than asked for.
+    bytes.resize(qsizetype(std::clamp<qint64>(size_ + 1, filled + 1, count)));
+    while (filled < count) {
         if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t got =
-            ::read(file.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+            bytes.resize(qsizetype(std::min<qint64>(count, qint64(bytes.size()) * 2)));
+        const ssize_t got = ::read(fd_, bytes.data() + filled, size_t(bytes.size() - filled));
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
-            return std::nullopt;
+        if (got < 0) {
+            bytes.truncate(filled);
+            return false;
+        }
         if (got == 0)
             break;
         filled += got;
     }
     bytes.truncate(filled);
+    return true;
+}
+
+std::optional<QByteArray> readRegularFile(const QString &fileName, qint64 largest)
+{
+    RegularFile file(fileName);
+    if (!file.isOpen() || file.size() > largest)
+        return std::nullopt;
+    // One byte past the largest tells a file that grew beyond it since it was opened.
+    QByteArray bytes;
+    if (!file.readUpTo(bytes, largest + 1) || bytes.size() > largest)
+        return std::nullopt;
     return bytes;
 }
 

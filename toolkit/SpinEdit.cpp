@@ -467,18 +467,32 @@ bool isWholeNumber(const QString &text)
                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
+// The integer a text holds, held at the ends of 64 bits when it is longer; nothing for a text
+// that is no integer.
+std::optional<long long> wholeNumber(const QString &text)
+{
+    if (!isWholeNumber(text))
+        return std::nullopt;
+    bool ok = false;
+    const long long number = text.toLongLong(&ok);
+    if (ok)
+        return number;
+    return text.startsWith(QLatin1Char('-')) ? std::numeric_limits<long long>::min()
+                                             : std::numeric_limits<long long>::max();
+}
+
 } // namespace
 
 int SpinEdit::value() const
 {
-    const QString shown = text();
-    if (!isWholeNumber(shown))
+    const std::optional<long long> number = wholeNumber(text());
+    if (!number)
         return minValue_;
-    bool ok = false;
-    const long long number = shown.toLongLong(&ok);
-    if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        return minValue_;
-    return static_cast<int>(number);
+    // An integer too long for 32 bits is still an integer outside the limits: it reads as the
+    // nearest one, as leaving the field will make it.
+    if (*number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+        return clamped(*number);
+    return static_cast<int>(*number);
 }
 
 int SpinEdit::clamped(long long value) const
@@ -500,9 +514,9 @@ void SpinEdit::step(int delta)
 void SpinEdit::leave()
 {
     // Only an integer outside the limits is corrected; a text that is no integer stays.
-    const int current = value();
-    if (clamped(current) != current)
-        setValue(current);
+    const std::optional<long long> number = wholeNumber(text());
+    if (number && clamped(*number) != *number)
+        setValue(clamped(*number));
 }
 
 } // namespace tk

@@ -19,7 +19,8 @@ public:
     SpinEdit(Container &parent, int minValue, int maxValue, int value);
 
     // The integer the text holds now, even outside the limits; the lower limit when the text
-    // is not an integer (empty, a lone sign, a decimal number).
+    // is not an integer (empty, a lone sign, a decimal number), and the nearest limit for an
+    // integer too long for 32 bits.
     int value() const;
     // Shows the value brought within the limits.
     void setValue(int value);

@@ -21,7 +21,7 @@ fail() {
     exit 1
 }
 
-for cmd in apt-get dpkg dpkg-deb dpkg-query; do
+for cmd in apt-get dpkg dpkg-deb dpkg-query desktop-file-validate appstreamcli; do
     command -v "$cmd" >/dev/null || fail "$cmd is missing (install the packages of packaging/test-deps.txt)"
 done
 
@@ -98,6 +98,7 @@ expected="$work/expected.txt"
     printf '/usr/share/man/%s/lucimal-launcher.1.gz\n' man1 fr/man1
     printf '/usr/share/man/%s/lucimal.1.gz\n' man1 fr/man1
     printf '/usr/share/doc/lucimal/%s\n' changelog.gz copyright
+    echo /usr/share/lintian/overrides/lucimal
 } | sort >"$expected"
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./|/|' | sort >"$work/contents.txt"
 diff -u "$expected" "$work/contents.txt" >&2 || fail "the package does not hold exactly the expected files"
@@ -125,6 +126,18 @@ for name in "${statements[@]}"; do
     [[ $(readlink "/usr/share/lucimal/$name") == "/etc/lucimal/$name" ]] ||
         fail "/usr/share/lucimal/$name does not link to /etc/lucimal/$name"
 done
+
+# The installed menu entry and metainfo as software centres read them.
+desktop-file-validate /usr/share/applications/fr.quorvin.lucimal.desktop >"$work/desktop.log" 2>&1
+if (($? != 0)) || grep -qE ': (error|warning):' "$work/desktop.log"; then
+    cat "$work/desktop.log" >&2
+    fail "desktop-file-validate rejects the installed menu entry"
+fi
+appstreamcli validate --no-net --pedantic --strict /usr/share/metainfo/fr.quorvin.lucimal.metainfo.xml \
+    >"$work/appstream.log" 2>&1 || {
+    cat "$work/appstream.log" >&2
+    fail "appstreamcli rejects the installed metainfo"
+}
 
 # A teacher's own version of exercise 2's statement: two short lines, so the text box shows
 # text at its top and nothing below, where the shipped statement has several lines.

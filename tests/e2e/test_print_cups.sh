@@ -5,7 +5,10 @@
 #    cursor never busy, no file written anywhere;
 #  - a cups-pdf queue as the default: the report comes out of the queue and its page shows
 #    the report's lines on the grid;
-#  - a queue that refuses jobs: an error is reported and the next report prints;
+#  - a default queue on Letter, then one on A4: from the first report on, the page is on the
+#    default printer's own paper, the lines on the grid of its printable area;
+#  - a queue that refuses jobs: the error gives the reason in French, whatever the locale,
+#    and the next report prints;
 #  - a chosen queue that is removed: "Imprimante sélectionnée incorrecte".
 set -uo pipefail
 
@@ -99,12 +102,30 @@ pdf=$(cups_wait_pdf 60 "*job_${job}*") || harness_fail "job $job did not come ou
 [[ $(job_pages "$job") == 1 ]] || harness_fail "job $job has $(job_pages "$job") pages, not one"
 run_case check-page printedPageHoldsTheReportLines LUCIMAL_PRINTED_PDF="$pdf"
 
-# A refused job is an error; the next report on the good queue prints.
-before=$(last_job_id lucimal-pdf)
-run_case refused refusedJobIsReportedAndTheNextReportPrints \
-    LUCIMAL_QUEUE=lucimal-pdf LUCIMAL_REFUSING_QUEUE=lucimal-refuse
-job=$(wait_job lucimal-pdf "$before") || harness_fail "the report after the refused one did not print"
-cups_wait_pdf 60 "*job_${job}*" >/dev/null || harness_fail "job $job did not come out of cups-pdf"
+# The default printer's own paper from the first report on: each case is a fresh program.
+cups_add_pdf_queue lucimal-a4 -o PageSize=A4 || harness_fail "cannot add the A4 queue"
+cups_add_pdf_queue lucimal-letter -o PageSize=Letter || harness_fail "cannot add the Letter queue"
+for paper in letter:612x792 a4:595x842; do
+    queue=lucimal-${paper%%:*}
+    cups_set_default "$queue" || harness_fail "cannot make $queue the default"
+    run_case "paper-$queue" printsOnTheDefaultQueue LUCIMAL_QUEUE="$queue" \
+        LUCIMAL_GRID="$t/grid-$queue"
+    job=$(wait_job "$queue" "") || harness_fail "no job printed on $queue"
+    pdf=$(cups_wait_pdf 60 "*job_${job}*") || harness_fail "job $job did not come out of cups-pdf"
+    run_case "check-$queue" printedPageIsOnThePrintersPaper LUCIMAL_PRINTED_PDF="$pdf" \
+        LUCIMAL_GRID="$t/grid-$queue" LUCIMAL_PAPER="${paper#*:}"
+done
+cups_set_default lucimal-pdf || harness_fail "cannot make lucimal-pdf the default again"
+
+# A refused job is an error, in French under any locale; the next report on the good queue
+# prints.
+for locale in LC_ALL=C.UTF-8 LANG=de_DE.UTF-8 LANG=en_US.UTF-8; do
+    before=$(last_job_id lucimal-pdf)
+    run_case "refused-${locale#*=}" refusedJobIsReportedAndTheNextReportPrints \
+        LUCIMAL_QUEUE=lucimal-pdf LUCIMAL_REFUSING_QUEUE=lucimal-refuse LC_ALL= "$locale"
+    job=$(wait_job lucimal-pdf "$before") || harness_fail "the report after the refused one did not print"
+    cups_wait_pdf 60 "*job_${job}*" >/dev/null || harness_fail "job $job did not come out of cups-pdf"
+done
 
 # A chosen queue that has gone by the time of printing.
 run_case gone chosenQueueThatIsGoneIsIncorrect LUCIMAL_QUEUE=lucimal-refuse

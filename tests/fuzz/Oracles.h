@@ -2,14 +2,20 @@
 // What must hold for any bytes given to the picture and statement decoders. The fuzz targets
 // abort on a broken rule; the regression tests check the inputs that once broke one.
 
+#include "toolkit/BitmapExtent.h"
 #include "toolkit/Error.h"
 #include "toolkit/Image.h"
 #include "toolkit/Memo.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace oracle {
 
@@ -29,12 +35,63 @@ inline QImage decodeOrNull(const QByteArray &bytes)
     }
 }
 
+// Remembers the furthest byte read through it. Unbuffered, so that nothing is read ahead.
+class ReadRecorder : public QBuffer
+{
+public:
+    qint64 furthest = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 got = QBuffer::readData(data, maxSize);
+        furthest = std::max(furthest, pos() + std::max<qint64>(got, 0));
+        return got;
+    }
+};
+
+// How far into the bytes Qt's own reader goes when it decodes them whole, or -1 when it gives
+// no picture.
+inline qint64 bytesQtReads(const QByteArray &bytes)
+{
+    ReadRecorder device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QImageReader reader(&device, "bmp");
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull())
+        return -1;
+    return device.furthest;
+}
+
+inline bool isRunLengthCoded(const QByteArray &bytes)
+{
+    if (bytes.size() < 34 || qFromLittleEndian<quint32>(bytes.constData() + 14) == 12)
+        return false;
+    const quint32 compression = qFromLittleEndian<quint32>(bytes.constData() + 30);
+    return compression == 1 || compression == 2;
+}
+
 // Empty when the bytes give a picture, or the toolkit's error, the same way twice; otherwise
 // what went wrong. Pixels the file does not hold would come from uninitialised memory and
 // differ from one decode to the next: the pupil would see garbage.
+// A load reads no more of a file than the picture's extent: Qt's reader must never need a byte
+// past it (a run-length coding may hold codes that draw nothing, which it does not count), and
+// what follows it must change nothing.
 inline QString bitmapFault(const QByteArray &bytes)
 {
+    const qint64 extent = tk::bitmapExtent(bytes);
+    if (!isRunLengthCoded(bytes) && bytesQtReads(bytes) > extent)
+        return QStringLiteral("Qt reads %1 bytes of a bitmap whose extent is %2")
+            .arg(bytesQtReads(bytes))
+            .arg(extent);
     const QImage first = decodeOrNull(bytes);
+    if (extent <= bytes.size()) {
+        const QImage followed = decodeOrNull(bytes + QByteArray(64, '\x5a'));
+        if (followed.isNull() != first.isNull() ||
+            (!first.isNull() && asPainted(followed) != asPainted(first)))
+            return QStringLiteral("bytes past the extent change the picture");
+    }
     if (first.isNull())
         return {};
     const QImage second = decodeOrNull(bytes);

@@ -6,6 +6,10 @@
 #   source tests/harness/cups.sh
 #   cups_start                       # exports CUPS_SERVER
 #   cups_add_pdf_queue pdf           # cups-pdf queue, made the default
+#   cups_add_pdf_queue us -o PageSize=Letter   # lpadmin options: its own paper
+#   cups_set_default pdf
+#   cups_pause; cups_resume          # a print system that stops answering
+#   cups_kill                        # one that dies, leaving its socket behind
 #   lp -t my-title file.txt          # or print from the program
 #   pdf=$(cups_wait_pdf 30 'my-title*')
 #   cups_stop
@@ -16,30 +20,25 @@
 CUPS_DIR=""
 CUPS_PID=""
 CUPS_OUT_DIRS=()
+CUPS_PDF_NAME=""
 
 _cups_log() { printf 'cups: %s\n' "$*" >&2; }
 
-# cups-pdf is configured system-wide (/etc/cups/cups-pdf.conf) and cannot be
-# pointed at our folder, so work out where it writes a job of the current
-# user: its "Out" setting with ${HOME} and ${USER} taken from the passwd
-# entry of that user, plus the folder for anonymous jobs.
-# shellcheck disable=SC2016 # the ${...} are cups-pdf's, replaced here by hand
-_cups_pdf_out_dirs() {
-    local conf=/etc/cups/cups-pdf.conf user home out anon
-    user=$(id -un)
-    home=$(getent passwd "$user" | cut -d: -f6)
-    out='/var/spool/cups-pdf/${USER}'
-    anon=/var/spool/cups-pdf/ANONYMOUS
-    if [[ -r $conf ]]; then
-        local line
-        line=$(grep -E '^[[:space:]]*Out[[:space:]]' "$conf" | tail -n 1) &&
-            out=$(sed -E 's/^[[:space:]]*Out[[:space:]]+//; s/[[:space:]]+$//' <<<"$line")
-        line=$(grep -E '^[[:space:]]*AnonDirName[[:space:]]' "$conf" | tail -n 1) &&
-            anon=$(sed -E 's/^[[:space:]]*AnonDirName[[:space:]]+//; s/[[:space:]]+$//' <<<"$line")
-    fi
-    out=${out//'${HOME}'/$home}
-    out=${out//'${USER}'/$user}
-    printf '%s\n' "$out" "$anon"
+# cups-pdf reads its settings only from /etc/cups: cups-pdf.conf for the
+# device cups-pdf:/, cups-pdf-NAME.conf for cups-pdf:/NAME. Each private cupsd
+# gets a NAME of its own whose settings put the PDFs, cups-pdf's spool and its
+# log in our folder; cups_stop removes that file again.
+_cups_pdf_settings() {
+    local conf=$1
+    cat >"$conf" <<EOF || return 1
+# Written by Lucimal's test harness for the private cupsd in $CUPS_DIR; removed when it stops.
+Out $CUPS_DIR/pdf
+AnonDirName $CUPS_DIR/pdf
+Spool $CUPS_DIR/pdf-spool
+Log $CUPS_DIR/log
+Grp lp
+EOF
+    CUPS_OUT_DIRS=("$CUPS_DIR/pdf")
 }
 
 cups_start() {
@@ -116,6 +115,12 @@ EOF
     printf 'NextJobId %d\n' $((1000 + (RANDOM * 32768 + RANDOM) % 100000000)) \
         >"$CUPS_DIR/cache/job.cache"
     : >"$CUPS_DIR/start-stamp"
+    CUPS_PDF_NAME=$(basename "$CUPS_DIR")
+    _cups_pdf_settings "/etc/cups/cups-pdf-$CUPS_PDF_NAME.conf" || {
+        _cups_log "cannot write /etc/cups/cups-pdf-$CUPS_PDF_NAME.conf"
+        cups_stop
+        return 1
+    }
     local cupsd
     cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
     # -f keeps it in the foreground so $! is cupsd itself and we can kill it.
@@ -138,7 +143,6 @@ EOF
             return 1
         fi
         if [[ -S $CUPS_SERVER ]] && lpstat -r 2>/dev/null | grep -q 'is running'; then
-            mapfile -t CUPS_OUT_DIRS < <(_cups_pdf_out_dirs)
             return 0
         fi
         sleep 0.1
@@ -160,9 +164,11 @@ _cups_pdf_ppd() {
     return 1
 }
 
-# cups_add_pdf_queue NAME: a cups-pdf queue, enabled, accepting, and the default.
+# cups_add_pdf_queue NAME [LPADMIN-OPTION...]: a cups-pdf queue, enabled, accepting, and
+# the default; the options set its defaults (-o PageSize=Letter).
 cups_add_pdf_queue() {
     local name=$1 ppd
+    shift
     [[ -n $CUPS_PID ]] || { _cups_log "cups_start first"; return 1; }
     if ! [[ -x /usr/lib/cups/backend/cups-pdf ]]; then
         _cups_log "the cups-pdf backend is missing (printer-driver-cups-pdf)"
@@ -170,11 +176,36 @@ cups_add_pdf_queue() {
     fi
     ppd=$(_cups_pdf_ppd) || { _cups_log "no cups-pdf PPD found"; return 1; }
     if [[ $ppd == model:* ]]; then
-        _cups_admin -p "$name" -E -v cups-pdf:/ -m "${ppd#model:}" || return 1
+        _cups_admin -p "$name" -E -v "cups-pdf:/$CUPS_PDF_NAME" -m "${ppd#model:}" "$@" || return 1
     else
-        _cups_admin -p "$name" -E -v cups-pdf:/ -P "$ppd" || return 1
+        _cups_admin -p "$name" -E -v "cups-pdf:/$CUPS_PDF_NAME" -P "$ppd" "$@" || return 1
     fi
     _cups_admin -d "$name" && cupsenable "$name" && cupsaccept "$name"
+}
+
+# cups_set_default NAME: makes an existing queue the default.
+cups_set_default() {
+    _cups_admin -d "$1"
+}
+
+# cups_pause / cups_resume: stops our cupsd (SIGSTOP) and lets it go on. A stopped scheduler
+# still takes connections, as a stuck or overloaded one does, but never answers.
+cups_pause() {
+    [[ -n $CUPS_PID ]] || { _cups_log "cups_start first"; return 1; }
+    kill -STOP "$CUPS_PID"
+}
+
+cups_resume() {
+    [[ -n $CUPS_PID ]] || { _cups_log "cups_start first"; return 1; }
+    kill -CONT "$CUPS_PID"
+}
+
+# cups_kill: kills our cupsd outright (SIGKILL); its socket stays, nobody listens on it.
+cups_kill() {
+    [[ -n $CUPS_PID ]] || { _cups_log "cups_start first"; return 1; }
+    kill -KILL "$CUPS_PID" 2>/dev/null
+    wait "$CUPS_PID" 2>/dev/null
+    CUPS_PID=""
 }
 
 # lpadmin, without its warning that PPD drivers are deprecated (they still
@@ -247,6 +278,8 @@ _cups_pdf_complete() {
 # cups_stop: kills our cupsd (and the jobs it runs) and removes its folder.
 cups_stop() {
     if [[ -n $CUPS_PID ]]; then
+        # A stopped cupsd takes no TERM until it goes on.
+        kill -CONT "$CUPS_PID" 2>/dev/null
         kill -TERM "$CUPS_PID" 2>/dev/null
         local i
         for ((i = 0; i < 50; i++)); do
@@ -256,6 +289,10 @@ cups_stop() {
         kill -KILL "$CUPS_PID" 2>/dev/null
         wait "$CUPS_PID" 2>/dev/null
         CUPS_PID=""
+    fi
+    if [[ -n $CUPS_PDF_NAME ]]; then
+        rm -f "/etc/cups/cups-pdf-$CUPS_PDF_NAME.conf"
+        CUPS_PDF_NAME=""
     fi
     if [[ -n $CUPS_DIR && -d $CUPS_DIR ]]; then
         rm -rf "$CUPS_DIR"

@@ -4,15 +4,16 @@
 #
 #   source "$LUCIMAL_SOURCE_DIR/tests/harness/xserver.sh"
 #   harness_cleanup_on_exit          # whatever happens, nothing is left running
-#   xserver_start                    # Xvfb + openbox, exports DISPLAY
+#   xserver_start                    # Xvfb + $X_WM (openbox), exports DISPLAY
 #   harness_spawn "$LUCIMAL_BUILD_DIR/data" "$LUCIMAL_BUILD_DIR/lucimal"
 #   win=$(x_wait_window LUCIMAL 20) || harness_fail "no main window"
 #   x_key alt+q
 #   x_wait_exit "$HARNESS_PID" 10 || harness_fail "bad exit status $?"
 #
 # Every X server gets its display number from Xvfb itself (-displayfd) and
-# its own cookie file, so tests can run in parallel. Needs xvfb, xauth,
-# openbox, xdotool, x11-utils and imagemagick (packaging/test-deps.txt).
+# its own cookie file, so tests can run in parallel. Needs xvfb, xauth, the
+# window managers of X_WMS, xdotool, x11-utils and imagemagick
+# (packaging/test-deps.txt).
 
 X_DIR=""
 X_XVFB_PID=""
@@ -46,14 +47,14 @@ xserver_start() {
         return 1
     fi
     local cmd
-    for cmd in Xvfb xauth openbox xprop xwininfo xdotool import convert compare; do
+    for cmd in Xvfb xauth xprop xwininfo xdotool import convert compare; do
         command -v "$cmd" >/dev/null || {
             _x_log "$cmd is missing (install the packages of packaging/test-deps.txt)"
             return 1
         }
     done
     X_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lucimal-x.XXXXXX") || return 1
-    mkdir -p "$X_DIR"/{config/openbox,cache,data}
+    mkdir -p "$X_DIR"/{config,cache,data}
 
     # The server reads every cookie of its -auth file whatever its display,
     # so write one under a placeholder now and under the real number once
@@ -102,86 +103,74 @@ xserver_start() {
         export XDG_RUNTIME_DIR="$X_DIR/runtime"
     fi
 
-    _x_write_openbox_config "$X_DIR/config/openbox/rc.xml"
-    # Its own config, cache and data folders: nothing of the user's is read
-    # or written, and no session manager is contacted.
-    XDG_CONFIG_HOME="$X_DIR/config" XDG_CACHE_HOME="$X_DIR/cache" \
-        XDG_DATA_HOME="$X_DIR/data" XDG_CONFIG_DIRS="$X_DIR/config" \
-        openbox --sm-disable --config-file "$X_DIR/config/openbox/rc.xml" \
-        >"$X_DIR/openbox.log" 2>&1 </dev/null &
+    _x_start_wm || {
+        xserver_stop
+        return 1
+    }
+}
+
+# The window manager named by X_WM (openbox unless set), in its own default
+# configuration: what a school desktop gets out of the box. It has its own
+# home, config, cache and data folders, so nothing of the user's is read or
+# written, and no session manager is contacted.
+X_WMS=(openbox icewm fluxbox)
+
+_x_start_wm() {
+    local wm=${X_WM:-openbox} name
+    local home="$X_DIR/home"
+    mkdir -p "$home"
+    case $wm in
+    openbox) name=Openbox ;;
+    icewm) name=IceWM ;;
+    fluxbox) name=Fluxbox ;;
+    *)
+        _x_log "unknown window manager '$wm' (X_WM is one of ${X_WMS[*]})"
+        return 1
+        ;;
+    esac
+    command -v "$wm" >/dev/null || {
+        _x_log "$wm is missing (install the packages of packaging/test-deps.txt)"
+        return 1
+    }
+    local cmd=("$wm")
+    case $wm in
+    openbox) cmd+=(--sm-disable) ;;
+    # Its private folder is empty, so it reads only the shipped preferences.
+    icewm) mkdir -p "$home/.icewm" ;;
+    # With no init file of its own, it keeps its built-in defaults.
+    fluxbox) mkdir -p "$home/.fluxbox" && cmd+=(-rc "$home/.fluxbox/init") ;;
+    esac
+    (
+        unset XDG_CONFIG_DIRS SESSION_MANAGER
+        export HOME="$home" ICEWM_PRIVCFG="$home/.icewm"
+        export XDG_CONFIG_HOME="$X_DIR/config" XDG_CACHE_HOME="$X_DIR/cache"
+        export XDG_DATA_HOME="$X_DIR/data"
+        exec "${cmd[@]}"
+    ) >"$X_DIR/wm.log" 2>&1 </dev/null &
     X_WM_PID=$!
 
     # The window manager is up once the root names a check window that
-    # itself carries the manager's name.
-    local check name
+    # itself carries the manager's name, and it has published a work area.
+    local i check wmname
     for ((i = 0; i < 150; i++)); do
         if ! kill -0 "$X_WM_PID" 2>/dev/null; then
-            _x_log "openbox exited at start:"
-            cat "$X_DIR/openbox.log" >&2
+            _x_log "$wm exited at start:"
+            cat "$X_DIR/wm.log" >&2
             X_WM_PID=""
-            xserver_stop
             return 1
         fi
         check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-fA-F]*') || true
         if [[ -n $check ]]; then
-            name=$(xprop -id "$check" -notype _NET_WM_NAME 2>/dev/null) || true
-            if [[ $name == *'"Openbox"'* ]] && xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; then
+            wmname=$(xprop -id "$check" -notype _NET_WM_NAME 2>/dev/null) || true
+            if [[ $wmname == *\"$name* ]] && xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; then
                 return 0
             fi
         fi
         sleep 0.1
     done
-    _x_log "openbox did not start within 15 s"
-    cat "$X_DIR/openbox.log" >&2
-    xserver_stop
+    _x_log "$wm did not start within 15 s"
+    cat "$X_DIR/wm.log" >&2
     return 1
-}
-
-# A small, fixed configuration: one desktop, new windows get the focus, no
-# key bindings (so none of the program's shortcuts is taken), no margins.
-# A plain press bound in the "Frame" context would swallow every click inside
-# the window; the "Client" context replays it to the program.
-_x_write_openbox_config() {
-    cat >"$1" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <resistance><strength>0</strength><screen_edge_strength>0</screen_edge_strength></resistance>
-  <focus>
-    <focusNew>yes</focusNew>
-    <followMouse>no</followMouse>
-    <focusLast>yes</focusLast>
-  </focus>
-  <placement><policy>Smart</policy><center>yes</center></placement>
-  <theme>
-    <name>Clearlooks</name>
-    <titleLayout>NLIMC</titleLayout>
-    <keepBorder>yes</keepBorder>
-    <animateIconify>no</animateIconify>
-  </theme>
-  <desktops><number>1</number><firstdesk>1</firstdesk></desktops>
-  <margins><top>0</top><bottom>0</bottom><left>0</left><right>0</right></margins>
-  <keyboard></keyboard>
-  <mouse>
-    <dragThreshold>8</dragThreshold>
-    <doubleClickTime>200</doubleClickTime>
-    <context name="Client">
-      <mousebind button="Left" action="Press">
-        <action name="Focus"/><action name="Raise"/>
-      </mousebind>
-    </context>
-    <context name="Titlebar">
-      <mousebind button="Left" action="Press">
-        <action name="Focus"/><action name="Raise"/>
-      </mousebind>
-      <mousebind button="Left" action="Drag"><action name="Move"/></mousebind>
-    </context>
-    <context name="Close">
-      <mousebind button="Left" action="Click"><action name="Close"/></mousebind>
-    </context>
-  </mouse>
-  <applications></applications>
-</openbox_config>
-EOF
 }
 
 _x_kill() {
@@ -197,7 +186,7 @@ _x_kill() {
     return 0
 }
 
-# xserver_stop: kills openbox and Xvfb and removes their folder.
+# xserver_stop: kills the window manager and Xvfb and removes their folder.
 xserver_stop() {
     _x_kill "$X_WM_PID"
     X_WM_PID=""
@@ -281,7 +270,7 @@ _harness_cleanup() {
 }
 
 # harness_cleanup_on_exit: on exit, error or signal, kills every spawned
-# program, the private cupsd if any, openbox and Xvfb.
+# program, the private cupsd if any, the window manager and Xvfb.
 harness_cleanup_on_exit() {
     _harness_ensure_tmp || return 1
     trap _harness_cleanup EXIT
@@ -356,7 +345,7 @@ x_workarea() {
     [[ -n $v ]] || return 1
     # One rectangle per desktop; there is a single desktop.
     local x y w h
-    read -r x y w h <<<"$v"
+    read -r x y w h _ <<<"$v"
     echo "$x $y $w $h"
 }
 

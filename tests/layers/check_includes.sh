@@ -6,10 +6,12 @@
 #                       window, a window's header only its own folder
 #   shell/main.cpp      anything
 # Our own headers are named from the top of the tree ("toolkit/Form.h"), so that the folder
-# of each include tells its layer.
-#   tests/layers/check_includes.sh [TOP]     (default: the tree this script is in)
+# of each include tells its layer. Given Qt's header folder, it also refuses a window that
+# includes a Qt Widgets or PrintSupport header itself instead of going through the toolkit.
+#   tests/layers/check_includes.sh [TOP [QT_HEADERS]]   (default: the tree this script is in)
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
+qt_headers=${2:-}
 cd "$top"
 
 windows=(shell display lesson cycle statement printing)
@@ -35,8 +37,35 @@ included_folder() {
     esac
 }
 
+# The Qt module below the toolkit that a header such as <QWidget> or <QtWidgets/QLabel>
+# belongs to, or nothing.
+toolkit_only_module() {
+    local name=$1 module
+    [ -n "$qt_headers" ] || return 0
+    for module in QtWidgets QtPrintSupport; do
+        if [[ $name == "$module" || $name == "$module"/* || -f $qt_headers/$module/$name ]]; then
+            echo "$module"
+            return 0
+        fi
+    done
+}
+
+is_window_file() {
+    [ "$1" != shell/main.cpp ] && [[ " ${windows[*]} " == *" ${1%%/*} "* ]]
+}
+
 faults=0
 while IFS= read -r file; do
+    if is_window_file "$file"; then
+        while IFS=: read -r line name; do
+            module=$(toolkit_only_module "$name")
+            if [ -n "$module" ]; then
+                echo "$file:$line: a window includes <$name> of $module instead of the toolkit"
+                faults=$((faults + 1))
+            fi
+        done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' "$file" |
+            sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]*)>.*/\1:\2/')
+    fi
     mapfile -t allowed < <(allowed_folders "$file")
     while IFS=: read -r line name; do
         # Qt's generated meta-object code, included by a source file of its own folder.

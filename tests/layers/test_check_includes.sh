@@ -24,6 +24,11 @@ make_tree() {
     printf '#include "shell/Window.h"\n' >"$tree/shell/main.cpp"
 }
 
+# A few of Qt's headers, in the folders Qt installs them in.
+qt=$tmp/qt
+mkdir -p "$qt"/{QtCore,QtGui,QtWidgets,QtPrintSupport}
+touch "$qt/QtCore/QString" "$qt/QtGui/QColor" "$qt/QtWidgets/QWidget" "$qt/QtPrintSupport/QPrinter"
+
 # file | include line added | expected: pass or refuse
 cases=(
     'resources/artwork/Artwork.cpp|#include "toolkit/Form.h"|refuse'
@@ -40,11 +45,19 @@ cases=(
     'printing/Window.cpp|#include "cycle/Window.h"|pass'
     'lesson/Window.cpp|#include "resources/artwork/Artwork.h"|pass'
     'shell/main.cpp|#include "cycle/Window.h"|pass'
+    'cycle/Window.cpp|#include <QWidget>|refuse'
+    'display/Window.h|#include <QtWidgets/QLabel>|refuse'
+    'printing/Window.cpp|#include <QPrinter>|refuse'
+    'printing/Window.h|#include <QString>|pass'
+    'lesson/Window.cpp|#include <QColor>|pass'
+    'statement/Window.cpp|#include <vector>|pass'
+    'toolkit/Form.cpp|#include <QWidget>|pass'
+    'shell/main.cpp|#include <QWidget>|pass'
 )
 
 failures=0
 make_tree "$tmp/clean"
-if ! out=$(bash "$check" "$tmp/clean"); then
+if ! out=$(bash "$check" "$tmp/clean" "$qt"); then
     echo "FAIL: the clean tree is refused:"
     echo "$out"
     failures=$((failures + 1))
@@ -56,7 +69,7 @@ for entry in "${cases[@]}"; do
     make_tree "$tree"
     printf '%s\n' "$include" >>"$tree/$file"
     line=$(wc -l <"$tree/$file")
-    out=$(bash "$check" "$tree")
+    out=$(bash "$check" "$tree" "$qt")
     status=$?
     if [ "$expected" = pass ] && ((status != 0)); then
         echo "FAIL: $file with '$include' is refused:"

@@ -27,6 +27,12 @@ void TempDir::write(const QString &name, const QByteArray &bytes)
         file.write(bytes);
 }
 
+void TempDir::writeWithHole(const QString &name, const QByteArray &bytes, qint64 size)
+{
+    write(name, bytes);
+    QFile(QDir(path()).filePath(name)).resize(size);
+}
+
 void TempDir::remove(const QString &name)
 {
     QFile::remove(QDir(path()).filePath(name));

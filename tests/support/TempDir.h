@@ -16,6 +16,9 @@ public:
     // Copies the shipped data files (segment pictures, statements) in.
     void copyShippedData();
     void write(const QString &name, const QByteArray &bytes);
+    // Writes the bytes, then makes the file `size` bytes long with a hole: the disk holds only
+    // the bytes, and reading the rest gives zeros.
+    void writeWithHole(const QString &name, const QByteArray &bytes, qint64 size);
     void remove(const QString &name);
     static QByteArray shippedFile(const QString &name);
 

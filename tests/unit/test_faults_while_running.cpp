@@ -13,6 +13,7 @@
 #include "lesson/U_manuel.h"
 #include "printing/U_imp.h"
 #include "shell/U_une.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/CycleProbe.h"
 #include "tests/support/ModalWait.h"
 #include "tests/support/ProgramFixture.h"
@@ -141,6 +142,7 @@ private slots:
     void cleanup();
     void pictureSpoiltBetweenTwoSteps_data();
     void pictureSpoiltBetweenTwoSteps();
+    void pictureGrowsATailDuringAZeroSecondLoop();
     void displayClosedWhileRunning_data();
     void displayClosedWhileRunning();
     void printQueueGoneBetweenConfigureAndPrint();
@@ -275,6 +277,42 @@ void FaultsWhileRunningTest::pictureSpoiltBetweenTwoSteps()
     }
     QCOMPARE(program_->errors.messages().size(), 1);
     QVERIFY(Cycle::now() == typed);
+}
+
+// A lit bar that becomes the same picture followed by 2 GB, between two steps of a loop with
+// no delays: no error, every step shown, and each step reads the pictures' own bytes only.
+void FaultsWhileRunningTest::pictureGrowsATailDuringAZeroSecondLoop()
+{
+    openExercise();
+    programDigits(10);
+    const QByteArray bar = TempDir::shippedFile(QStringLiteral("1.BMP"));
+    QVERIFY(!bar.isEmpty());
+    TickRecorder ticks;
+    qint64 readBefore = -1;
+    constexpr int grownAt = 12;
+    constexpr int measuredFrom = 20;
+    ticks.afterTick = [&] {
+        if (ticks.steps.size() == grownAt)
+            program_->folder.writeWithHole(QStringLiteral("1.BMP"), bar,
+                                           qint64(2) * 1024 * 1024 * 1024);
+        if (ticks.steps.size() == measuredFrom)
+            readBefore = bytesReadSoFar();
+    };
+
+    userinput::click(F_Prog->BitBtn2->widget());
+    constexpr int measuredTicks = 100;
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.steps.size() >= measuredFrom + measuredTicks, 20000);
+    const qint64 read = bytesReadSoFar() - readBefore;
+    const qsizetype ticked = ticks.steps.size() - measuredFrom;
+    userinput::click(F_Prog->BitBtn3->widget());
+    QVERIFY(isStoppedState());
+    QCOMPARE(program_->errors.messages(), QStringList());
+    for (qsizetype i = 10; i < ticks.steps.size(); ++i)
+        QCOMPARE(ticks.codes.at(i), digitCodes[ticks.steps.at(i) - 1]);
+    // At most eight pictures a step, each a few kilobytes.
+    const qint64 allowed = ticked * 8 * 10 * 1024;
+    QVERIFY2(readBefore >= 0 && read <= allowed,
+             qPrintable(QStringLiteral("%1 bytes read in %2 steps").arg(read).arg(ticked)));
 }
 
 void FaultsWhileRunningTest::displayClosedWhileRunning_data()

@@ -12,6 +12,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct Windows
@@ -49,10 +55,13 @@ private slots:
     void errorWhileShowingIsReportedAndTheWindowOpens();
     void modalWindowBlocksTheOthersAndTimersKeepTicking();
     void modalReturnsToThePreviouslyActiveWindow();
+    void minimisedModalComesBackWhenAnotherWindowIsActivated();
+    void errorReportStandsOnTheWindowLastBroughtToTheFront();
     void closingTheMainWindowEndsTheLoopWithoutOtherCloseHandlers();
     void enterPressesTheDefaultButtonAndEscapeDoesNothing();
     void reportTextAddsAFullStopAfterALetterOrDigit_data();
     void reportTextAddsAFullStopAfterALetterOrDigit();
+    void dispatcherReportsEveryKindOfError_data();
     void dispatcherReportsEveryKindOfError();
     void centredPosition_data();
     void centredPosition();
@@ -156,6 +165,48 @@ void FormsTest::modalReturnsToThePreviouslyActiveWindow()
     QTRY_COMPARE(QApplication::activeWindow(), windows.other->widget());
 }
 
+void FormsTest::minimisedModalComesBackWhenAnotherWindowIsActivated()
+{
+    Windows windows;
+    windows.main->show();
+    QVERIFY(QTest::qWaitForWindowActive(windows.main->widget()));
+    bool minimised = false;
+    bool back = false;
+    QTimer::singleShot(50, [&] {
+        windows.dialog->widget()->showMinimized();
+        minimised = windows.dialog->widget()->isMinimized();
+        windows.main->widget()->activateWindow();
+        // The pupil sees the dialog again, in front and active, and can close it.
+        QTimer::singleShot(200, [&] {
+            back = !windows.dialog->widget()->isMinimized() &&
+                   QApplication::activeWindow() == windows.dialog->widget();
+            windows.dialog->close();
+        });
+    });
+    windows.dialog->showModal();
+    QVERIFY(minimised);
+    QVERIFY(back);
+}
+
+// The handler of a window being shown shows another window, then fails: the box stands on
+// the window it brought to the front, not on the one that is still active.
+void FormsTest::errorReportStandsOnTheWindowLastBroughtToTheFront()
+{
+    Windows windows;
+    windows.main->show();
+    QVERIFY(QTest::qWaitForWindowActive(windows.main->widget()));
+    QWidget *standsOn = nullptr;
+    tk::Application::instance().setErrorReport(
+        [&](const QString &) { standsOn = tk::Application::instance().reportParent(); });
+    windows.dialog->onShow = [&] {
+        windows.other->show();
+        throw tk::Error(QStringLiteral("Impossible d'ouvrir le fichier 0.BMP"));
+    };
+    windows.dialog->show();
+    tk::Application::instance().resetErrorReport();
+    QCOMPARE(standsOn, windows.other->widget());
+}
+
 void FormsTest::closingTheMainWindowEndsTheLoopWithoutOtherCloseHandlers()
 {
     auto *windows = new Windows;
@@ -223,20 +274,58 @@ void FormsTest::reportTextAddsAFullStopAfterALetterOrDigit()
     QCOMPARE(tk::Application::reportText(text), shown);
 }
 
+void FormsTest::dispatcherReportsEveryKindOfError_data()
+{
+    QTest::addColumn<QString>("raised");
+    QTest::addColumn<QString>("shown");
+    const QString memory = QStringLiteral("Mémoire insuffisante.");
+    const QString unknown = QStringLiteral("Erreur inconnue.");
+    QTest::newRow("the toolkit's own") << "tk::Error"
+                                       << "Pas assez de timers disponibles.";
+    QTest::newRow("memory exhausted") << "std::bad_alloc" << memory;
+    QTest::newRow("array too long") << "std::bad_array_new_length" << memory;
+    QTest::newRow("Qt refusing a byte array") << "QByteArray" << memory;
+    QTest::newRow("a list past its largest size") << "std::vector::reserve" << memory;
+    QTest::newRow("English text") << "std::runtime_error" << unknown;
+    QTest::newRow("index past the end") << "std::string::at" << unknown;
+    QTest::newRow("no exception class") << "int" << unknown;
+}
+
+// Whatever is raised, the pupil reads French: only the toolkit's own errors show their text.
 void FormsTest::dispatcherReportsEveryKindOfError()
 {
+    QFETCH(QString, raised);
+    QFETCH(QString, shown);
     ErrorRecorder errors;
     bool after = false;
     tk::Application &application = tk::Application::instance();
     application.dispatch([&] {
-        throw tk::Error(QStringLiteral("Pas assez de timers disponibles"));
+        if (raised == "tk::Error")
+            throw tk::Error(QStringLiteral("Pas assez de timers disponibles"));
+        if (raised == "std::bad_alloc")
+            throw std::bad_alloc();
+        if (raised == "std::bad_array_new_length")
+            throw std::bad_array_new_length();
+        if (raised == "QByteArray") {
+            // Larger than any address space: Qt refuses it before asking for memory.
+            const QByteArray huge(std::numeric_limits<qsizetype>::max() - 64, Qt::Uninitialized);
+            after = !huge.isEmpty();
+        }
+        if (raised == "std::vector::reserve") {
+            std::vector<char> list;
+            list.reserve(list.max_size() + 1);
+        }
+        if (raised == "std::runtime_error")
+            throw std::runtime_error("No space left on device");
+        if (raised == "std::string::at")
+            after = std::string().at(5) == 'x';
+        if (raised == "int")
+            throw 42;
         after = true;
     });
-    application.dispatch([] { throw std::runtime_error("bad_alloc"); });
     application.dispatch([] {});
     QVERIFY(!after);
-    QCOMPARE(errors.messages(), (QStringList{QStringLiteral("Pas assez de timers disponibles."),
-                                             QStringLiteral("bad_alloc.")}));
+    QCOMPARE(errors.messages(), QStringList{shown});
 }
 
 void FormsTest::centredPosition_data()

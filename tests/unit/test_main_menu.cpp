@@ -25,6 +25,7 @@ private slots:
     void controlsStandWhereDesigned_data();
     void controlsStandWhereDesigned();
     void onlyThePushButtonsTakeTheFocus();
+    void focusStartsOnQuit();
     void exerciseButtonsSetTheExerciseThenShowTheProgrammer_data();
     void exerciseButtonsSetTheExerciseThenShowTheProgrammer();
     void exerciseKeepsItsValueAfterTheProgrammerCloses();
@@ -118,6 +119,13 @@ void MainMenuTest::onlyThePushButtonsTakeTheFocus()
     userinput::key(F_une->widget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), F_une->BitBtn2->widget());
     QCOMPARE(F_une->BitBtn1->widget()->toolTip(), QStringLiteral("Quitter le logiciel Lucimal"));
+}
+
+void MainMenuTest::focusStartsOnQuit()
+{
+    F_une->showMaximized();
+    QVERIFY(QTest::qWaitForWindowActive(F_une->widget()));
+    QCOMPARE(QApplication::focusWidget(), F_une->BitBtn1->widget());
 }
 
 void MainMenuTest::exerciseButtonsSetTheExerciseThenShowTheProgrammer_data()

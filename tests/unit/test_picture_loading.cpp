@@ -1,5 +1,6 @@
 // Loading a bitmap file into an image control: bare names in the current directory, read
 // every time, the two error texts, and how a picture shows in a control of another size.
+#include "tests/support/BytesRead.h"
 #include "tests/support/ErrorRecorder.h"
 #include "tests/support/TempDir.h"
 #include "toolkit/Application.h"
@@ -12,8 +13,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTest>
+#include <QtEndian>
 
 #include <memory>
 #include <optional>
@@ -87,6 +90,55 @@ QImage qtDecoding(const QByteArray &bytes, int heapFill)
     return picture.convertToFormat(QImage::Format_ARGB32);
 }
 
+QByteArray monoBitmapBytes(QSize size)
+{
+    QImage picture(size, QImage::Format_Mono);
+    picture.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return bytes;
+}
+
+// A 4 x 2 picture coded in runs of 8-bit indices: a red row under a green one.
+QByteArray runLengthBitmapBytes()
+{
+    const QByteArray palette("\x00\xa0\x00\x00\x00\x00\xff\x00", 8);
+    const QByteArray runs("\x04\x01\x00\x00\x04\x00\x00\x01", 8);
+    QByteArray bytes = "BM";
+    const auto put32 = [&](quint32 value) {
+        char le[4];
+        qToLittleEndian(value, le);
+        bytes.append(le, 4);
+    };
+    const auto put16 = [&](quint16 value) {
+        char le[2];
+        qToLittleEndian(value, le);
+        bytes.append(le, 2);
+    };
+    put32(14 + 40 + 8 + 8);
+    put32(0);
+    put32(14 + 40 + 8);
+    put32(40);
+    put32(4);
+    put32(2);
+    put16(1);
+    put16(8);
+    put32(1); // run-length coded, 8 bits
+    put32(8);
+    put32(0);
+    put32(0);
+    put32(2);
+    put32(0);
+    return bytes + palette + runs;
+}
+
+void setLittleEndian32(QByteArray &bytes, int at, quint32 value)
+{
+    qToLittleEndian(value, bytes.data() + at);
+}
+
 } // namespace
 
 class PictureLoadingTest : public QObject
@@ -104,6 +156,10 @@ private slots:
     void pictureShowsAtItsOwnSize_data();
     void pictureShowsAtItsOwnSize();
     void tallPictureUnderAnotherControl();
+    void pictureFollowedByMoreBytes_data();
+    void pictureFollowedByMoreBytes();
+    void headerAnnouncingTooMuchIsRefusedUnread_data();
+    void headerAnnouncingTooMuchIsRefusedUnread();
     void realWorldBitmaps_data();
     void realWorldBitmaps();
 
@@ -258,6 +314,97 @@ void PictureLoadingTest::tallPictureUnderAnotherControl()
         QCOMPARE(shown.pixelColor(20, y), red);
     QCOMPARE(shown.pixelColor(20, 85), green);
     QCOMPARE(shown.pixelColor(20, 160), tk::color::black);
+}
+
+void PictureLoadingTest::pictureFollowedByMoreBytes_data()
+{
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<bool>("hole");
+    const QList<std::pair<const char *, QByteArray>> pictures = {
+        {"horizontal bar", TempDir::shippedFile(QStringLiteral("0.BMP"))},
+        {"one bit a pixel", monoBitmapBytes(QSize(95, 18))},
+        {"run-length coded", runLengthBitmapBytes()},
+    };
+    for (const auto &[name, bytes] : pictures) {
+        QTest::addRow("%s, 1 MB of other bytes", name) << bytes << false;
+        QTest::addRow("%s, 2 GB in all", name) << bytes << true;
+    }
+}
+
+// Whatever follows a picture in its file is no part of it and is not read: every load reads
+// about the picture's own bytes, and shows the same picture as the file without the rest.
+void PictureLoadingTest::pictureFollowedByMoreBytes()
+{
+    QFETCH(QByteArray, picture);
+    QFETCH(bool, hole);
+    QVERIFY(!picture.isEmpty());
+    dir_->write(QStringLiteral("1.BMP"), picture);
+    Window window;
+    window.image->loadFromFile(QStringLiteral("1.BMP"));
+    const QImage alone = window.image->picture();
+    QVERIFY(!alone.isNull());
+
+    const qint64 size = hole ? qint64(2) * 1024 * 1024 * 1024 : picture.size() + 1024 * 1024;
+    if (hole)
+        dir_->writeWithHole(QStringLiteral("1.BMP"), picture, size);
+    else
+        dir_->write(QStringLiteral("1.BMP"), picture + QByteArray(1024 * 1024, '\x5a'));
+    QCOMPARE(QFileInfo(QStringLiteral("1.BMP")).size(), size);
+
+    window.image->setPicture(QImage());
+    constexpr int loads = 20;
+    const qint64 readBefore = bytesReadSoFar();
+    for (int load = 0; load < loads; ++load) {
+        QCOMPARE(loadError(*window.image, QStringLiteral("1.BMP")), std::nullopt);
+        QCOMPARE(window.image->picture(), alone);
+    }
+    const qint64 read = bytesReadSoFar() - readBefore;
+    // The picture's bytes, and at most the size of a colour table beyond them.
+    const qint64 allowed = loads * (picture.size() + 4096);
+    QVERIFY2(read >= 0 && read <= allowed,
+             qPrintable(QStringLiteral("%1 bytes read, %2 allowed").arg(read).arg(allowed)));
+
+    // Other pixels before the same tail are other pixels on the screen.
+    const QByteArray green = bitmapBytes(QSize(20, 10), ::green);
+    if (hole)
+        dir_->writeWithHole(QStringLiteral("1.BMP"), green, size);
+    else
+        dir_->write(QStringLiteral("1.BMP"), green + QByteArray(1024 * 1024, '\x5a'));
+    window.image->loadFromFile(QStringLiteral("1.BMP"));
+    QCOMPARE(window.shownAt(15, 15), ::green);
+}
+
+void PictureLoadingTest::headerAnnouncingTooMuchIsRefusedUnread_data()
+{
+    const QByteArray bar = TempDir::shippedFile(QStringLiteral("0.BMP"));
+    QTest::addColumn<QByteArray>("header");
+    QByteArray farPixels = bar;
+    setLittleEndian32(farPixels, 10, 0x7fffff00);
+    QTest::newRow("pixels 2 GB into the file") << farPixels;
+    QByteArray longHeader = bar;
+    setLittleEndian32(longHeader, 14, 0x7fffff00);
+    QTest::newRow("a header of 2 GB") << longHeader;
+    QByteArray huge = bar;
+    setLittleEndian32(huge, 18, 100'000);
+    setLittleEndian32(huge, 22, 100'000);
+    QTest::newRow("100000 x 100000 pixels") << huge;
+}
+
+// More than any picture the reader takes: refused from the headers, with the rest unread.
+void PictureLoadingTest::headerAnnouncingTooMuchIsRefusedUnread()
+{
+    QFETCH(QByteArray, header);
+    dir_->write(QStringLiteral("0v.BMP"), bitmapBytes(QSize(20, 10), red));
+    dir_->writeWithHole(QStringLiteral("1.BMP"), header, qint64(2) * 1024 * 1024 * 1024);
+    Window window;
+    window.image->loadFromFile(QStringLiteral("0v.BMP"));
+
+    const qint64 readBefore = bytesReadSoFar();
+    QCOMPARE(loadError(*window.image, QStringLiteral("1.BMP")),
+             std::optional<QString>(QStringLiteral("Image bitmap incorrecte")));
+    const qint64 read = bytesReadSoFar() - readBefore;
+    QVERIFY2(read >= 0 && read <= 64 * 1024 + 4096, qPrintable(QString::number(read)));
+    QCOMPARE(window.shownAt(15, 15), red);
 }
 
 void PictureLoadingTest::realWorldBitmaps_data()

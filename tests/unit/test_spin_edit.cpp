@@ -3,6 +3,7 @@
 #include "tests/support/ErrorRecorder.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Button.h"
+#include "toolkit/Font.h"
 #include "toolkit/Form.h"
 #include "toolkit/SpinEdit.h"
 
@@ -26,6 +27,11 @@ struct Fixture
 
     Fixture()
     {
+        // The program's own face, and solid strokes: the field's text then has pixels of
+        // exactly its colour whatever the rasteriser's smoothing.
+        QFont font = tk::makeFont(QStringLiteral("MS Sans Serif"), 13);
+        font.setStyleStrategy(QFont::NoAntialias);
+        form.setFont(font);
         form.setClientSize(300, 120);
         steps = form.add<tk::SpinEdit>(2, 10, 10);
         steps->setBounds(10, 10, 73, 32);
@@ -92,6 +98,8 @@ private slots:
     void initTestCase();
     void keySequences_data();
     void keySequences();
+    void integerTooLongForThirtyTwoBits_data();
+    void integerTooLongForThirtyTwoBits();
     void settingAValueKeepsItWithinTheLimits_data();
     void settingAValueKeepsItWithinTheLimits();
     void anotherWindowTakingTheFocusLeavesTheTextAsTyped();
@@ -128,7 +136,9 @@ void SpinEditTest::keySequences_data()
     QTest::newRow("lone sign") << QStringList{"^A", "type:-", "leave"} << "-" << 2 << 1;
     QTest::newRow("plus sign") << QStringList{"^A", "type:+7", "leave"} << "+7" << 7 << 2;
     QTest::newRow("beyond the integer range")
-        << QStringList{"^A", "type:99999999999"} << "99999999999" << 2 << 11;
+        << QStringList{"^A", "type:99999999999"} << "99999999999" << 10 << 11;
+    QTest::newRow("beyond the integer range, then leave")
+        << QStringList{"^A", "type:99999999999", "leave"} << "10" << 10 << 12;
     QTest::newRow("letters refused") << QStringList{"^A", "type:a1b"} << "1" << 1 << 1;
     QTest::newRow("space and point refused")
         << QStringList{"End", "type: .", "Backspace", "type:9"} << "19" << 19 << 2;
@@ -169,6 +179,69 @@ void SpinEditTest::keySequences()
     QCOMPARE(fixture.changes, changes);
     QCOMPARE(fixture.defaultClicks, 0);
     QVERIFY(errors.messages().isEmpty());
+}
+
+// Typed into a field, then read while it has the focus, then read again once the focus has
+// gone to another field.
+void SpinEditTest::integerTooLongForThirtyTwoBits_data()
+{
+    QTest::addColumn<bool>("valueField");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("focusedValue");
+    QTest::addColumn<QString>("leftText");
+
+    // The number of steps (2..10) and a step's value (0..255).
+    for (const bool valueField : {false, true}) {
+        const int low = valueField ? 0 : 2;
+        const int high = valueField ? 255 : 10;
+        const char *field = valueField ? "value" : "steps";
+        const QString highText = QString::number(high);
+        const QString lowText = QString::number(low);
+        QTest::addRow("%s: 11 digits", field) << valueField << "99999999999" << high << highText;
+        QTest::addRow("%s: 11 digits, minus", field)
+            << valueField << "-99999999999" << low << lowText;
+        QTest::addRow("%s: 11 digits, plus", field)
+            << valueField << "+99999999999" << high << highText;
+        QTest::addRow("%s: past 64 bits", field)
+            << valueField << "123456789012345678901234567890" << high << highText;
+        QTest::addRow("%s: past 64 bits, minus", field)
+            << valueField << "-123456789012345678901234567890" << low << lowText;
+        QTest::addRow("%s: one past 32 bits", field)
+            << valueField << "2147483648" << high << highText;
+        QTest::addRow("%s: one below 32 bits", field)
+            << valueField << "-2147483649" << low << lowText;
+        // Still 32 bits: read as typed, outside the limits.
+        QTest::addRow("%s: largest 32-bit integer", field)
+            << valueField << "2147483647" << 2147483647 << highText;
+        QTest::addRow("%s: smallest 32-bit integer", field)
+            << valueField << "-2147483648" << int(-2147483648LL) << lowText;
+        // Long only by its zeros: a small integer, kept as typed.
+        QTest::addRow("%s: leading zeros", field)
+            << valueField << "00000000000000000000007" << 7 << "00000000000000000000007";
+    }
+}
+
+void SpinEditTest::integerTooLongForThirtyTwoBits()
+{
+    QFETCH(bool, valueField);
+    QFETCH(QString, typed);
+    QFETCH(int, focusedValue);
+    QFETCH(QString, leftText);
+
+    Fixture fixture;
+    tk::SpinEdit *field = valueField ? fixture.other : fixture.steps;
+    tk::SpinEdit *elsewhere = valueField ? fixture.steps : fixture.other;
+    fixture.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(fixture.form.widget()));
+    field->editor()->setFocus();
+    userinput::key(fixture.form.widget(), Qt::Key_A, Qt::ControlModifier);
+    userinput::type(fixture.form.widget(), typed);
+    QCOMPARE(field->text(), typed);
+    QCOMPARE(field->value(), focusedValue);
+
+    elsewhere->editor()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(field->text(), leftText);
+    QCOMPARE(field->value(), leftText.toInt());
 }
 
 void SpinEditTest::settingAValueKeepsItWithinTheLimits_data()

@@ -3,14 +3,17 @@
 #include "cycle/U_prog.h"
 #include "shell/U_une.h"
 #include "statement/U_enonce.h"
+#include "tests/support/BytesRead.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
+#include "toolkit/Memo.h"
 #include "toolkit/TextCodec.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
@@ -19,6 +22,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +74,10 @@ private slots:
     void fallbackTableAgreesWithTheSystemConverter();
     void emptyFileEmptiesTheText();
     void longLineIsNotWrapped();
+    void fileUpToTheBoundLoadsWhole_data();
+    void fileUpToTheBoundLoadsWhole();
+    void fileOverTheBoundIsRefusedUnread_data();
+    void fileOverTheBoundIsRefusedUnread();
     void unreadableFileLeavesAHiddenWindowHidden_data();
     void unreadableFileLeavesAHiddenWindowHidden();
     void unreadableFileKeepsTheStatementShown();
@@ -81,6 +89,8 @@ private slots:
     void windowIsCentredEachTimeItIsShown();
     void shippedStatementIsWindows1252WithCrLf_data();
     void shippedStatementIsWindows1252WithCrLf();
+    void shippedStatementDrawsTheGradedDigits_data();
+    void shippedStatementDrawsTheGradedDigits();
 
 private:
     void click(int number);
@@ -254,6 +264,114 @@ void StatementTest::longLineIsNotWrapped()
     const int lineWidth = editor->fontMetrics().horizontalAdvance(longLine);
     QVERIFY(lineWidth > editor->viewport()->width());
     QVERIFY(editor->horizontalScrollBar()->maximum() + editor->viewport()->width() >= lineWidth);
+}
+
+// The share of dark pixels in the band of the first line, as the text box shows it now.
+static double inkInFirstLine()
+{
+    QPlainTextEdit *editor = F_Enonce->Memo1->editor();
+    const QImage shown = editor->viewport()->grab().toImage();
+    const int bottom = qMin(shown.height(), editor->fontMetrics().height());
+    qsizetype dark = 0;
+    for (int y = 0; y < bottom; ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            dark += qGray(shown.pixel(x, y)) < 128;
+    return double(dark) / (double(shown.width()) * bottom);
+}
+
+void StatementTest::fileUpToTheBoundLoadsWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const qsizetype bound = tk::Memo::largestFile;
+    const QByteArray line = "Allume les segments du chiffre.\r\n";
+    QTest::newRow("short lines") << line.repeated(bound / line.size());
+    QTest::newRow("only CR LF") << QByteArray("\r\n").repeated(bound / 2);
+    QTest::newRow("only lone LF") << QByteArray(bound, '\n');
+    // The widest characters of the code page in this font: the longest line there can be.
+    QTest::newRow("one line of W") << QByteArray(bound, 'W');
+    QTest::newRow("one line of per mille signs") << QByteArray(bound, '\x89');
+    QTest::newRow("one line of words")
+        << QByteArray("segment ").repeated(bound / 8 - 1) + "fin\r\n";
+}
+
+// Anything a statement file can be, up to the largest file the text box takes, is shown whole,
+// each line as one line, and drawn: the end of the longest line can be scrolled to and shows
+// characters, not a band of ink.
+void StatementTest::fileUpToTheBoundLoadsWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(bytes.size() <= tk::Memo::largestFile);
+    program_->folder.write("TRAV11.TXT", bytes);
+    click(1);
+    QCOMPARE(program_->errors.messages(), QStringList());
+    QVERIFY(QTest::qWaitForWindowExposed(F_Enonce->widget()));
+    const QStringList lines = tk::Memo::decodeLines(bytes);
+    QCOMPARE(F_Enonce->Memo1->lines(), lines);
+    QCOMPARE(shownLines(), lines);
+
+    QPlainTextEdit *editor = F_Enonce->Memo1->editor();
+    const QString first = lines.first();
+    const int firstWidth = editor->fontMetrics().horizontalAdvance(first);
+    QCOMPARE(editor->document()->firstBlock().layout()->lineCount(), 1);
+    QScrollBar *across = editor->horizontalScrollBar();
+    QVERIFY(across->maximum() + editor->viewport()->width() >= firstWidth);
+    if (firstWidth < editor->viewport()->width() * 4)
+        return;
+    // A line of many screens: its start and its end look alike.
+    const double atStart = inkInFirstLine();
+    across->setValue(across->maximum());
+    QCoreApplication::processEvents();
+    const double atEnd = inkInFirstLine();
+    QVERIFY2(atStart > 0.02 && atStart < 0.6, qPrintable(QString::number(atStart)));
+    QVERIFY2(qAbs(atEnd - atStart) < 0.1,
+             qPrintable(QStringLiteral("%1 at the start, %2 at the end").arg(atStart).arg(atEnd)));
+}
+
+void StatementTest::fileOverTheBoundIsRefusedUnread_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("shownBefore");
+    const qsizetype bound = tk::Memo::largestFile;
+    const QByteArray line = "ligne\r\n";
+    QTest::newRow("one byte over, hidden")
+        << QByteArray(bound + 1, 'x') << qint64(bound + 1) << false;
+    QTest::newRow("one byte over, shown")
+        << QByteArray(bound + 1, '\n') << qint64(bound + 1) << true;
+    QTest::newRow("10 MB of short lines")
+        << line.repeated(10'000'000 / line.size()) << qint64(10'000'000) << true;
+    // Files with a hole: the size of the file without the disk space.
+    QTest::newRow("one line of 50 MB") << QByteArray("W") << qint64(50'000'000) << false;
+    QTest::newRow("2 GB") << QByteArray("EXERCICE 1\r\n") << qint64(2) * 1024 * 1024 * 1024 << true;
+}
+
+// A file larger than any statement is refused without being read, as a file that cannot be
+// opened is: the window keeps its text, caption and visibility.
+void StatementTest::fileOverTheBoundIsRefusedUnread()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QFETCH(bool, shownBefore);
+    program_->folder.write("TRAV12.TXT", "Afficher 5, 6, 7, 8\r\n");
+    if (shownBefore) {
+        click(2);
+        QVERIFY(F_Enonce->isVisible());
+    }
+    const QString caption = F_Enonce->caption();
+    const QStringList text = F_Enonce->Memo1->lines();
+    program_->folder.writeWithHole("TRAV12.TXT", bytes, size);
+    QCOMPARE(QFileInfo("TRAV12.TXT").size(), size);
+
+    const qint64 readBefore = bytesReadSoFar();
+    click(2);
+    const qint64 read = bytesReadSoFar() - readBefore;
+    QCOMPARE(program_->errors.messages(),
+             QStringList{"Impossible d'ouvrir le fichier TRAV12.TXT."});
+    QVERIFY2(read >= 0 && read < 1024, qPrintable(QString::number(read) + " bytes read"));
+    QCOMPARE(F_Enonce->isVisible(), shownBefore);
+    QCOMPARE(F_Enonce->caption(), caption);
+    QCOMPARE(F_Enonce->Memo1->lines(), text);
+    QCOMPARE(shownLines(), text);
 }
 
 void StatementTest::unreadableFileLeavesAHiddenWindowHidden_data()
@@ -434,10 +552,13 @@ void StatementTest::shippedStatementIsWindows1252WithCrLf_data()
     QTest::addColumn<QString>("file");
     // The expected answers of the two evaluations must not be given away.
     QTest::addColumn<QStringList>("answers");
-    QTest::newRow("TRAV11.TXT") << 1 << "TRAV11.TXT" << QStringList();
-    QTest::newRow("TRAV12.TXT") << 2 << "TRAV12.TXT" << QStringList{"109", "125", "39", "127"};
-    QTest::newRow("TRAV13.TXT") << 3 << "TRAV13.TXT" << QStringList{"91"};
-    QTest::newRow("TRAV1.TXT") << 4 << "TRAV1.TXT" << QStringList();
+    // The pupil may read any statement before an evaluation: none gives their answers away,
+    // and the first exercise gives only the value of its 0.
+    const QStringList evaluations{"109", "125", "39", "127", "91"};
+    QTest::newRow("TRAV11.TXT") << 1 << "TRAV11.TXT" << evaluations + QStringList{"6", "79"};
+    QTest::newRow("TRAV12.TXT") << 2 << "TRAV12.TXT" << evaluations;
+    QTest::newRow("TRAV13.TXT") << 3 << "TRAV13.TXT" << evaluations;
+    QTest::newRow("TRAV1.TXT") << 4 << "TRAV1.TXT" << evaluations + QStringList{"63", "79"};
 }
 
 void StatementTest::shippedStatementIsWindows1252WithCrLf()
@@ -477,6 +598,83 @@ void StatementTest::shippedStatementIsWindows1252WithCrLf()
     for (const QString &answer : answers)
         QVERIFY2(!text.contains(QRegularExpression("\\b" + answer + "\\b")),
                  qPrintable(file + " gives away " + answer));
+}
+
+// The digits a statement describes, "- D : phrase, phrase et phrase ;" over one or more lines,
+// each phrase naming bars of the display; a phrase it does not know makes the digit -1.
+static QMap<int, int> describedDigits(const QStringList &lines)
+{
+    static const QList<std::pair<QString, int>> phrases = {{"la barre du haut", 1},
+                                                           {"la barre de droite en haut", 2},
+                                                           {"la barre de droite en bas", 4},
+                                                           {"la barre du bas", 8},
+                                                           {"la barre de gauche en bas", 16},
+                                                           {"la barre de gauche en haut", 32},
+                                                           {"la barre du milieu", 64},
+                                                           {"les deux barres de droite", 2 | 4},
+                                                           {"les deux barres de gauche", 16 | 32},
+                                                           {"toutes les barres", 127}};
+    static const QRegularExpression entryStart("^- (\\d) : (.*)$");
+    static const QRegularExpression separator(", | et ");
+    QMap<int, int> digits;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRegularExpressionMatch match = entryStart.match(lines.at(i));
+        if (!match.hasMatch())
+            continue;
+        QString entry = match.captured(2);
+        while (!entry.endsWith(';') && !entry.endsWith('.') && i + 1 < lines.size() &&
+               lines.at(i + 1).startsWith("  "))
+            entry += ' ' + lines.at(++i).trimmed();
+        entry.chop(entry.endsWith(" ;") ? 2 : 1);
+        int code = 0;
+        for (const QString &phrase : entry.split(separator)) {
+            const auto known = std::find_if(phrases.begin(), phrases.end(),
+                                            [&](const auto &bar) { return bar.first == phrase; });
+            if (known == phrases.end()) {
+                qWarning() << "unknown phrase" << phrase;
+                code = -1;
+                break;
+            }
+            code |= known->second;
+        }
+        digits[match.captured(1).toInt()] = code;
+    }
+    return digits;
+}
+
+void StatementTest::shippedStatementDrawsTheGradedDigits_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("digits");
+    // The values the reports grade as right, digit by digit.
+    QTest::newRow("TRAV11.TXT") << "TRAV11.TXT"
+                                << "0=63 1=6 2=91 3=79";
+    QTest::newRow("TRAV12.TXT") << "TRAV12.TXT"
+                                << "5=109 6=125 7=39 8=127";
+    QTest::newRow("TRAV13.TXT") << "TRAV13.TXT"
+                                << "2=91";
+    QTest::newRow("TRAV1.TXT") << "TRAV1.TXT"
+                               << "";
+}
+
+// Each statement says, in words, which bars light for every digit it asks for, and these are
+// the bars of the values its report grades as right: a pupil who follows it is marked right.
+void StatementTest::shippedStatementDrawsTheGradedDigits()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, digits);
+    const QStringList lines = tk::Memo::decodeLines(TempDir::shippedFile(file));
+    QVERIFY(!lines.isEmpty());
+    QStringList described;
+    const QMap<int, int> codes = describedDigits(lines);
+    for (auto it = codes.begin(); it != codes.end(); ++it)
+        described << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+    QCOMPARE(described.join(' '), digits);
+    const QString text = lines.join(' ');
+    if (!codes.isEmpty())
+        QVERIFY(text.contains(u"le point reste"_s) && text.contains(u"éteint"_s));
+    if (file == "TRAV13.TXT")
+        QVERIFY(text.contains(u"tous les segments sont éteints"_s));
 }
 
 QTEST_MAIN(StatementTest)

@@ -1,0 +1,271 @@
+#!/usr/bin/env bash
+# The program under the window manager named by X_WM, in that manager's own default
+# configuration, used as a pupil uses it: the title bar double-clicked, windows dragged and
+# minimised. ctest runs it once for each manager of the harness.
+#   X_WM=icewm tests/e2e/window_manager.sh
+set -uo pipefail
+
+source_dir=${LUCIMAL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+build_dir=${LUCIMAL_BUILD_DIR:-$source_dir/build}
+export LUCIMAL_BUILD_DIR=$build_dir
+# shellcheck source=SCRIPTDIR/../harness/xserver.sh
+source "$source_dir/tests/harness/xserver.sh"
+
+[[ -x $build_dir/lucimal ]] || { echo "FAIL: $build_dir/lucimal not built" >&2; exit 1; }
+[[ -d $build_dir/data ]] || { echo "FAIL: $build_dir/data missing" >&2; exit 1; }
+wm=${X_WM:-openbox}
+
+harness_cleanup_on_exit
+xserver_start || harness_fail "cannot start the X server with $wm"
+
+fail() { harness_fail "[$wm] $*"; }
+
+# outer ID: "x y w h" of the window with its frame.
+outer() {
+    local x y w h l r t b
+    read -r x y w h <<<"$(x_window_geometry "$1")"
+    read -r l r t b <<<"$(x_frame_extents "$1")"
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# wait_outer ID "X Y W H" WHAT: the window reaches these outer bounds, exactly.
+wait_outer() {
+    local deadline=$((SECONDS + 5)) now
+    while :; do
+        now=$(outer "$1")
+        [[ $now == "$2" ]] && return 0
+        ((SECONDS < deadline)) || fail "$3 has outer bounds $now, not $2"
+        sleep 0.1
+    done
+}
+
+# centred ID WHAT: the outer bounds are centred on the screen, truncated, exactly.
+wait_centred() {
+    local x y w h
+    read -r x y w h <<<"$(outer "$1")"
+    wait_outer "$1" "$(((X_SCREEN_W - w) / 2)) $(((X_SCREEN_H - h) / 2)) $w $h" "$2"
+}
+
+# start DATA_DIR: the program, its main menu maximised and focused; sets app and main.
+start() {
+    harness_spawn "$1" "$build_dir/lucimal"
+    app=$HARNESS_PID
+    main=$(x_wait_window LUCIMAL 20) || fail "the window LUCIMAL did not appear"
+    local deadline=$((SECONDS + 5))
+    until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
+        ((SECONDS < deadline)) || fail "LUCIMAL is not maximised"
+        sleep 0.1
+    done
+    x_wait_active "$main" 5 || x_focus "$main" || fail "LUCIMAL does not get the focus"
+    x_wait_painted "$main" 5 || true
+}
+
+quit() {
+    x_focus "$main" >/dev/null 2>&1
+    x_key alt+q
+    x_wait_exit "$app" 5 || fail "Alt+Q did not end the program"
+}
+
+# The stacking order, bottom first, as the window manager publishes it.
+stack_position() {
+    local i=0 id
+    for id in $(xprop -root -notype _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-fA-F]*'); do
+        (($(printf '%d' "$id") == $(printf '%d' "$1"))) && { echo "$i"; return 0; }
+        ((i++))
+    done
+    echo -1
+}
+
+# title_point ID: a point in the middle of the title bar, away from its buttons.
+title_point() {
+    local x y w h l r t b
+    read -r x y w h <<<"$(x_window_geometry "$1")"
+    read -r l r t b <<<"$(x_frame_extents "$1")"
+    echo "$((x + w / 2)) $((y - t / 2))"
+}
+
+drag_title() {
+    local px py
+    read -r px py <<<"$(title_point "$1")"
+    xdotool mousemove "$px" "$py" mousedown 1 mousemove $((px + 20)) $((py + 10)) \
+        mousemove $((px + $2)) $((py + $3)) mouseup 1
+}
+
+# A window with a close box only tells the window manager so through its Motif hints (only
+# moving and closing) and its size hints (minimum = maximum), and the manager offers neither
+# to maximise it nor, where it reads these hints, to minimise it.
+check_close_box_only() {
+    local id=$1 what=$2 hints flags functions decorations
+    hints=$(xprop -id "$id" -notype _MOTIF_WM_HINTS | grep -o '=.*' | tr -d '=,')
+    read -r flags functions decorations _ <<<"$hints"
+    ((flags & 1 && flags & 2)) || fail "$what gives no Motif functions and decorations ($hints)"
+    # Resize is 2 among the functions, the resize handle 4 among the decorations.
+    ((!(functions & 1) && !(functions & (2 | 8 | 16)))) ||
+        fail "$what offers resizing, minimise or maximise ($hints)"
+    ((!(decorations & 1) && !(decorations & (4 | 32 | 64)))) ||
+        fail "$what asks for a resize handle, minimise or maximise boxes ($hints)"
+    local sizes
+    sizes=$(xprop -id "$id" WM_NORMAL_HINTS)
+    [[ $(grep -o 'minimum size: [0-9]* by [0-9]*' <<<"$sizes" | cut -d: -f2) == \
+        "$(grep -o 'maximum size: [0-9]* by [0-9]*' <<<"$sizes" | cut -d: -f2)" ]] ||
+        fail "$what has no fixed size in its hints"
+    local actions
+    actions=$(xprop -id "$id" -notype _NET_WM_ALLOWED_ACTIONS)
+    [[ $actions != *MAXIMIZE* ]] || fail "$wm offers to maximise $what"
+    # Openbox offers minimise to every framed window whatever it is told.
+    if [[ $wm != openbox ]]; then
+        [[ $actions != *MINIMIZE* ]] || fail "$wm offers to minimise $what"
+    fi
+}
+
+# The focus starts on "&Quitter": Enter at once ends the program, no about box opens.
+initial_focus() {
+    start "$build_dir/data"
+    x_key Return
+    x_wait_exit "$app" 5
+    status=$?
+    ((status == 0)) || fail "Enter at start-up did not quit (status $status; windows: $(xdotool search --name 'A propos' 2>/dev/null))"
+}
+
+# Un-maximised, the main menu takes its designed bounds whatever the frame.
+restored_bounds() {
+    start "$build_dir/data"
+    read -r px py <<<"$(title_point "$main")"
+    case $wm in
+    # Its default double-click on a title bar shades the window: restore it as a task bar does.
+    fluxbox) wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz ;;
+    *) xdotool mousemove "$px" "$py" click --repeat 2 --delay 60 1 ;;
+    esac
+    wait_outer "$main" "10 2 670 532" "the restored main menu"
+    [[ $(x_window_state "$main") != *MAXIMIZED* ]] || fail "the main menu is still maximised"
+    quit
+}
+
+# The about box: transient for the main menu, close box only, modal, never lost.
+modal_never_lost() {
+    start "$build_dir/data"
+    x_key alt+a
+    about=$(x_wait_window "A propos" 5) || fail "Alt+A did not open the about box"
+    transient=$(xprop -id "$about" WM_TRANSIENT_FOR | grep -o '0x[0-9a-fA-F]*')
+    (($(printf '%d' "${transient:-0}") == $(printf '%d' "$main"))) ||
+        fail "the about box is transient for ${transient:-nothing}, not for the main menu $main"
+    check_close_box_only "$about" "the about box"
+    wait_centred "$about" "the about box"
+
+    # Minimised anyway (the window manager's own command), then the main menu is activated, as
+    # a task bar or a click does: the about box comes back in front, centred, with the focus.
+    xdotool windowminimize "$about"
+    sleep 0.5
+    x_focus "$main" >/dev/null 2>&1 || true
+    deadline=$((SECONDS + 5))
+    until xwininfo -id "$about" | grep -q 'IsViewable' && x_wait_active "$about" 0 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the minimised about box did not come back"
+        x_focus "$main" >/dev/null 2>&1 || true
+        sleep 0.2
+    done
+    (($(stack_position "$about") > $(stack_position "$main"))) || fail "the about box came back behind the main menu"
+    wait_centred "$about" "the about box brought back"
+
+    # Dragged away, then closed and opened again: exactly centred.
+    drag_title "$about" 150 100
+    x_key Return
+    x_wait_gone "$about" 5 || fail "Return did not close the about box"
+    x_key alt+a
+    about=$(x_wait_window "A propos" 5) || fail "Alt+A did not open the about box again"
+    wait_centred "$about" "the about box opened after a drag"
+    x_key Return
+    x_wait_gone "$about" 5 || fail "Return did not close the about box"
+    quit
+}
+
+# The display window: close box only, at its designed place; the lesson at its own.
+close_box_only() {
+    start "$build_dir/data"
+    x_click_at "$main" 92 158
+    lesson=$(x_wait_window "Agir sur les segments" 5) || fail "the lesson did not open"
+    display=$(x_wait_window "Afficheur" 5) || fail "the display window did not open"
+    check_close_box_only "$display" "the display window"
+    read -r _ _ w h <<<"$(outer "$display")"
+    wait_outer "$display" "502 47 $w $h" "the display window"
+    read -r _ _ w h <<<"$(outer "$lesson")"
+    wait_outer "$lesson" "3 25 $w $h" "the lesson"
+    quit
+}
+
+# The statement window, dragged, closed and opened again, three times: exactly centred.
+centred_after_drag() {
+    start "$build_dir/data"
+    x_click_at "$main" $((185 + 120)) 48
+    prog=$(x_wait_window "Cycle avec temporisations" 10) || fail "the cycle programmer did not open"
+    read -r _ _ w h <<<"$(outer "$prog")"
+    wait_outer "$prog" "6 16 416 746" "the cycle programmer"
+    for round in 1 2 3; do
+        x_focus "$prog"
+        x_key alt+t
+        statement=$(x_wait_window "Exercice 2 - Cycle temporisé" 10) || fail "Alt+T did not open the statement"
+        read -r _ _ w h <<<"$(outer "$statement")"
+        [[ "$w $h" == "551 618" ]] || fail "the statement window is $w x $h outside, not 551 x 618"
+        wait_centred "$statement" "the statement window ($round)"
+        x_wait_active "$statement" 5 || fail "the statement window has no focus"
+        drag_title "$statement" $((40 * round)) $((-30 * round))
+        x_key alt+f
+        x_wait_gone "$statement" 5 || fail "Alt+F did not close the statement"
+    done
+    quit
+}
+
+# A picture missing while the lesson opens: after the error box, the display stands in
+# front of the main menu and the lesson in front of the display.
+display_in_front_after_error() {
+    broken=$(harness_tmpdir)/broken
+    mkdir -p "$broken"
+    cp "$build_dir"/data/* "$broken"/
+    rm "$broken/0.BMP"
+    start "$broken"
+    x_click_at "$main" 92 158
+    # The error box has the main menu's title: it is the other window so named.
+    deadline=$((SECONDS + 5))
+    box=""
+    until [[ -n $box ]]; do
+        for id in $(xdotool search --name '^LUCIMAL$' 2>/dev/null); do
+            (($(printf '%d' "$id") == $(printf '%d' "$main"))) && continue
+            xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && box=$id
+        done
+        [[ -n $box ]] && break
+        ((SECONDS < deadline)) || fail "no error box for the missing picture"
+        sleep 0.1
+    done
+    x_wait_active "$box" 5 || x_focus "$box"
+    x_key Return
+    x_wait_gone "$box" 5 || fail "Return did not close the error box"
+    # Each of the lesson's pictures is missing in turn; answer every box.
+    lesson=""
+    deadline=$((SECONDS + 10))
+    while [[ -z $lesson ]]; do
+        for id in $(xdotool search --name '^LUCIMAL$' 2>/dev/null); do
+            (($(printf '%d' "$id") == $(printf '%d' "$main"))) && continue
+            if xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
+                x_focus "$id" >/dev/null 2>&1
+                x_key Return
+                x_wait_gone "$id" 5
+            fi
+        done
+        lesson=$(x_wait_window "Agir sur les segments" 1 2>/dev/null) || lesson=""
+        ((SECONDS < deadline)) || fail "the lesson did not open after the error"
+    done
+    display=$(x_wait_window "Afficheur" 5) || fail "the display window is not shown"
+    deadline=$((SECONDS + 5))
+    while :; do
+        m=$(stack_position "$main") d=$(stack_position "$display") l=$(stack_position "$lesson")
+        ((m < d && d < l)) && break
+        ((SECONDS < deadline)) || fail "stacked main $m, display $d, lesson $l: the display is not between"
+        sleep 0.1
+    done
+    quit
+}
+
+# One case or a few by name (WM_CASES="restored_bounds initial_focus"), all by default.
+for case in ${WM_CASES:-initial_focus restored_bounds modal_never_lost close_box_only centred_after_drag display_in_front_after_error}; do
+    "$case"
+done
+echo "PASS: [$wm] window manager"

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The bytes this process has read through the system so far, from files, pipes and sockets
+// alike (Linux's count in /proc/self/io). The difference across an operation bounds what the
+// operation read.
+qint64 bytesReadSoFar();

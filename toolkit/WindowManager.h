@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMargins>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tk::wm {
+
+// False on a platform whose windows have no frame at all, such as the offscreen tests'.
+bool drawsFrames();
+
+// The frame the window manager drew around a top-level window, once it has framed it; on a
+// platform without one (the offscreen tests) the frame is known at once and empty.
+std::optional<QMargins> frameOf(const QWidget *window);
+
+// Calls changed(window) each time the window manager reports a new frame for a window.
+void watchFrames(std::function<void(QWidget *window)> changed);
+
+// Asks for a title bar with a close box only, and only moving and closing as operations:
+// no minimise, maximise or resize, neither as a button nor as a menu entry.
+void offerCloseBoxOnly(QWidget *window);
+
+} // namespace tk::wm
