@@ -33,6 +33,9 @@ public:
         auto control = std::make_unique<C>(*this, std::forward<Args>(args)...);
         C *raw = control.get();
         owned_.push_back(std::move(control));
+        // Made in a container already shown: realised at once, now that it is whole.
+        if (realised_)
+            realiseLast();
         return raw;
     }
 
@@ -40,6 +43,8 @@ protected:
     void destroyControls();
 
 private:
+    void realiseLast();
+
     std::vector<std::unique_ptr<Control>> owned_;
     bool realised_ = false;
 };

@@ -123,8 +123,15 @@ Form::~Form()
     delete widget_;
 }
 
+QWidget *Form::qtWidget() const
+{
+    return widget_;
+}
+
 QWidget *Form::widget() const
 {
+    // Realising changes nothing that can be read back, only what Qt has worked out.
+    const_cast<Form *>(this)->realise();
     return widget_;
 }
 
@@ -233,12 +240,22 @@ void Form::realise()
     if (controlsRealised())
         return;
     realiseControls();
+    // The widgets are all in the window only now.
+    for (const std::vector<Control *> &order : tabOrders_)
+        applyTabOrder(order);
     // Focus goes to a widget that is shown in its window.
     if (initialFocus_)
         initialFocus_->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::setTabOrder(std::initializer_list<Control *> controls)
+{
+    tabOrders_.emplace_back(controls);
+    if (controlsRealised())
+        applyTabOrder(tabOrders_.back());
+}
+
+void Form::applyTabOrder(const std::vector<Control *> &controls)
 {
     const Control *previous = nullptr;
     for (const Control *control : controls) {
@@ -285,11 +302,6 @@ QPoint Form::centredPosition(QSize screen, QSize outer)
             std::max(0, (screen.height() - outer.height()) / 2)};
 }
 
-QRect Form::clientBounds(const QRect &outer, const QMargins &frame)
-{
-    return outer.marginsRemoved(frame);
-}
-
 // Every placement goes through the client area: Qt then asks the window manager for the
 // client's own place, whatever Qt believes the frame to be at that moment.
 // A window too large for the screen's free area is made as large as the area allows, and
@@ -303,7 +315,7 @@ void Form::place(const QMargins &frame)
     const QSize outer = viewport_->fitToScreen(frame).grownBy(frame);
     const QPoint wanted = centred_ ? centredPosition(screenSize(), outer) : outerPosition_;
     const QPoint corner = viewport_->placedInside(wanted, outer);
-    const QRect client = clientBounds(QRect(corner, outer), frame);
+    const QRect client = QRect(corner, outer).marginsRemoved(frame);
     if (fixedSize_)
         widget_->setFixedSize(client.size());
     placed_ = client;
@@ -339,8 +351,7 @@ void Form::fitToFrame()
 void Form::tellWindowManager()
 {
     // Qt's own hints still offer resizing; a window with a close box only offers nothing else.
-    const bool closeBoxOnly = border_ == BorderStyle::ToolLike || border_ == BorderStyle::Dialog;
-    if (closeBoxOnly && QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (border_ == BorderStyle::ToolLike || border_ == BorderStyle::Dialog)
         wm::offerCloseBoxOnly(widget_);
 }
 
