@@ -16,7 +16,6 @@ class Container
 {
 public:
     virtual ~Container();
-    // The widget that the held controls are children of.
     virtual QWidget *widget() const = 0;
     // The same widget as it is: making a control does not realise its container (see Control).
     virtual QWidget *parentForControls() const { return widget(); }

@@ -20,6 +20,7 @@ namespace tk {
 
 class Button;
 class Control;
+class FormViewport;
 class FormWidget;
 
 enum class BorderStyle
@@ -43,8 +44,8 @@ public:
     QWidget *widget() const override;
     // The window as it is, for the toolkit's own use, which must not realise it.
     QWidget *qtWidget() const;
-    QWidget *parentForControls() const override { return qtWidget(); }
     QFont inheritedFont() const override { return font(); }
+    QWidget *parentForControls() const override;
 
     void setCaption(const QString &caption);
     QString caption() const;
@@ -114,9 +115,9 @@ private:
     void activated();
     void bringBackIfLost();
     void tellWindowManager();
-    QSize outerSize(const QMargins &frame) const;
 
     FormWidget *widget_;
+    FormViewport *viewport_;
     QString caption_;
     BorderStyle border_ = BorderStyle::Sizeable;
     QString accessibleDescription_;
