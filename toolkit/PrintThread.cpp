@@ -27,8 +27,9 @@ PrintThread::PrintThread() = default;
 PrintThread::~PrintThread()
 {
     // A thread still inside the print system cannot be joined: leave it to the end of the
-    // process rather than abort on destroying a running QThread.
-    if (!stop()) {
+    // process rather than abort on destroying a running QThread. One that was already asked
+    // to stop is not asked again, the application may be gone by now.
+    if (thread_ && (stopping_ || !stop())) {
         thread_ = nullptr;
         context_ = nullptr;
     }

@@ -105,11 +105,6 @@ QPrinter &Printer::device()
     return *device_;
 }
 
-void Printer::followSystemDefault()
-{
-    onPrintThread(queryBound, sentence(CupsClient::noAnswer()), [this] { followDefault(); });
-}
-
 void Printer::prepare()
 {
     thread_.post(queryBound, [this](PrintThread::Clock::time_point deadline) {
