@@ -20,7 +20,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$build" --target lucimal lucimal-bench-minimal lucimal-bench-menu-peer \
-    lucimal-bench-startup-probe lucimal-bench-launch lucimal-bench-session
+    lucimal-bench-startup-probe lucimal-bench-launch lucimal-bench-session \
+    lucimal-bench-bounded-reads
 
 # The X harness stops its processes with commands that may fail harmlessly: from here on,
 # each step's failure is checked where it matters.
@@ -37,6 +38,9 @@ mkdir -p "$tmp"/{config,cache,data}
 # Nothing of the user's settings changes what is measured.
 export XDG_RUNTIME_DIR="$tmp/runtime" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
 export XDG_DATA_HOME="$tmp/data" NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0
+# Without a session bus, Qt's platform theme would have D-Bus start one for it, in some of the
+# starts and not others; a bus that refuses at once is what every program meets here.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING
 
 bin="$build/bench"
@@ -63,9 +67,12 @@ instructions() {
     local -a counted=()
     for which in "$bin/lucimal-bench-startup-probe" "$bin/lucimal-bench-menu-peer --probe"; do
         # shellcheck disable=SC2086
+        # The count of the process started (the first one valgrind names), not of a child it
+        # may fork.
         count=$(LUCIMAL_BENCH_EXIT_WHEN_PAINTED=1 valgrind --tool=callgrind \
             --callgrind-out-file=/dev/null $which 2>&1 >/dev/null |
-            sed -n 's/.*Collected : *\([0-9]*\).*/\1/p')
+            awk -F'==' 'main == "" && $2 != "" { main = $2 }
+                $2 == main && /Collected :/ { split($3, words, " "); print words[3] }')
         [ -n "$count" ] || return 1
         counted+=("$count")
     done
@@ -88,6 +95,9 @@ step "start-up instructions offscreen"
 instructions offscreen || fail "offscreen instruction count failed"
 step "session offscreen: $clicks lesson clicks, $steps cycle steps, $prints reports"
 session "$prints" offscreen || fail "offscreen session benchmark failed"
+
+step "bounded reads offscreen: statements at and over the bound, a picture followed by 2 GB"
+"$bin/lucimal-bench-bounded-reads" "$build/data" >>"$rows" || fail "bounded reads benchmark failed"
 
 xserver_start || fail "no X server for the benchmarks"
 export QT_QPA_PLATFORM=xcb

@@ -263,7 +263,7 @@ private:
 Form *describedForm(const QObject *object)
 {
     Form *form = object && object->isWidgetType() ? formOf(object) : nullptr;
-    return form && form->widget() == object ? form : nullptr;
+    return form && form->qtWidget() == object ? form : nullptr;
 }
 
 Control *describedControl(const QObject *object)
@@ -310,7 +310,7 @@ void adopt(QWidget *widget)
 
 void nameChanged(QWidget *widget)
 {
-    if (!QAccessible::isActive())
+    if (!widget || !QAccessible::isActive())
         return;
     QAccessibleEvent event(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
@@ -318,7 +318,7 @@ void nameChanged(QWidget *widget)
 
 void descriptionChanged(QWidget *widget)
 {
-    if (!QAccessible::isActive())
+    if (!widget || !QAccessible::isActive())
         return;
     QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
@@ -326,7 +326,7 @@ void descriptionChanged(QWidget *widget)
 
 void valueChanged(QWidget *widget, int value)
 {
-    if (!QAccessible::isActive())
+    if (!widget || !QAccessible::isActive())
         return;
     QAccessibleValueChangeEvent event(widget, value);
     QAccessible::updateAccessibility(&event);
@@ -334,7 +334,7 @@ void valueChanged(QWidget *widget, int value)
 
 void textChanged(QWidget *widget, const QString &before, const QString &after)
 {
-    if (!QAccessible::isActive() || before == after)
+    if (!widget || !QAccessible::isActive() || before == after)
         return;
     QAccessibleTextUpdateEvent event(widget, 0, before, after);
     QAccessible::updateAccessibility(&event);

@@ -61,9 +61,12 @@ qint64 bitmapExtent(const QByteArray &start)
     const qint64 size = start.size();
     const auto u16 = [&](qint64 at) { return qFromLittleEndian<quint16>(start.constData() + at); };
     const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(start.constData() + at); };
-    // A file that ends within its headers, or is no bitmap, is all there is to read.
-    if (size < fileHeaderSize + 12 || !start.startsWith("BM"))
+    // A file that is no bitmap needs nothing more; one that ends within its headers needs at
+    // least those.
+    if (!start.startsWith("BM"))
         return size;
+    if (size < fileHeaderSize + 12)
+        return fileHeaderSize + 12;
     const qint64 dataOffset = u32(10);
     const qint64 headerSize = u32(14);
 
@@ -77,7 +80,7 @@ qint64 bitmapExtent(const QByteArray &start)
     bool indexed = old.bitCount <= 8;
     if (headerSize != 12) {
         if (size < fileHeaderSize + 34)
-            return size;
+            return fileHeaderSize + 34;
         Announced current;
         current.width = qint32(u32(18));
         current.height = qint32(u32(22));

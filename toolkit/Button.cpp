@@ -106,9 +106,22 @@ void ButtonWidget::paintEvent(QPaintEvent *)
     }
 }
 
-Button::Button(Container &parent, const QString &caption) : Control(parent, new ButtonWidget(this))
+// A button is made when its window is first shown; until then it keeps its caption and looks.
+Button::Button(Container &parent, const QString &caption)
+    : Control(parent,
+              [this] {
+                  auto *made = new ButtonWidget(this);
+                  made->glyph = glyph_;
+                  made->side = side_;
+                  made->margin = margin_;
+                  made->spacing = spacing_;
+                  made->setFocusPolicy(focusPolicy_);
+                  return made;
+              }),
+      caption_(caption)
 {
-    buttonWidget()->setText(caption);
+    // Captioned once the control owns the widget (see CheckBox).
+    whenRealised([this] { buttonWidget()->setText(caption_); });
 }
 
 ButtonWidget *Button::buttonWidget() const
@@ -118,7 +131,9 @@ ButtonWidget *Button::buttonWidget() const
 
 void Button::setCaption(const QString &caption)
 {
-    buttonWidget()->setText(caption);
+    caption_ = caption;
+    if (buttonWidget())
+        buttonWidget()->setText(caption);
     shownNameChanged();
 }
 
@@ -129,41 +144,62 @@ QString Button::shownName() const
 
 QString Button::caption() const
 {
-    return buttonWidget()->text();
+    return caption_;
 }
 
 void Button::setGlyph(const Glyph &glyph)
 {
-    buttonWidget()->glyph = glyph;
-    qtWidget()->update();
+    glyph_ = glyph;
+    if (ButtonWidget *made = buttonWidget()) {
+        made->glyph = glyph;
+        made->update();
+    }
 }
 
 void Button::setGlyphSide(GlyphSide side)
 {
-    buttonWidget()->side = side;
-    qtWidget()->update();
+    side_ = side;
+    if (ButtonWidget *made = buttonWidget()) {
+        made->side = side;
+        made->update();
+    }
 }
 
 void Button::setMargin(int margin)
 {
-    buttonWidget()->margin = margin;
-    qtWidget()->update();
+    margin_ = margin;
+    if (ButtonWidget *made = buttonWidget()) {
+        made->margin = margin;
+        made->update();
+    }
 }
 
 void Button::setSpacing(int spacing)
 {
-    buttonWidget()->spacing = spacing;
-    qtWidget()->update();
+    spacing_ = spacing;
+    if (ButtonWidget *made = buttonWidget()) {
+        made->spacing = spacing;
+        made->update();
+    }
+}
+
+void Button::setFocusPolicy(Qt::FocusPolicy policy)
+{
+    focusPolicy_ = policy;
+    if (ButtonWidget *made = buttonWidget())
+        made->setFocusPolicy(policy);
 }
 
 void Button::click()
 {
+    // Clicked as shown: in its window, which some kinds of button act on.
+    widget();
     buttonWidget()->click();
 }
 
 bool Button::isDown() const
 {
-    return buttonWidget()->isDown();
+    return buttonWidget() && buttonWidget()->isDown();
 }
 
 Form *Button::owningForm() const
@@ -226,12 +262,12 @@ PushButton::PushButton(Container &parent, const QString &caption, ButtonKind kin
 {
     setKind(kind);
     setGlyph(standardGlyph(kind));
-    qtWidget()->setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 PictureButton::PictureButton(Container &parent, const QString &caption) : Button(parent, caption)
 {
-    qtWidget()->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 } // namespace tk

@@ -52,6 +52,7 @@ public:
 protected:
     ButtonWidget *buttonWidget() const;
     QString shownName() const override;
+    void setFocusPolicy(Qt::FocusPolicy policy);
 
 private:
     friend class ButtonWidget;
@@ -59,6 +60,13 @@ private:
     Form *owningForm() const;
 
     ButtonKind kind_ = ButtonKind::Custom;
+    // What the widget is made with.
+    QString caption_;
+    Glyph glyph_;
+    GlyphSide side_ = GlyphSide::Left;
+    int margin_ = -1;
+    int spacing_ = 4;
+    Qt::FocusPolicy focusPolicy_ = Qt::StrongFocus;
 };
 
 // A push button: takes the keyboard focus, Enter or the space bar click it while focused.

@@ -26,29 +26,42 @@ QCheckBox *box(QWidget *widget)
 
 } // namespace
 
-CheckBox::CheckBox(Container &parent, const QString &caption) : Control(parent, new CheckBoxWidget)
+// A check box is made when its window is first shown; until then it keeps its caption and
+// state.
+CheckBox::CheckBox(Container &parent, const QString &caption)
+    : Control(parent,
+              [this] {
+                  auto *made = new CheckBoxWidget;
+                  made->setTristate(false);
+                  QObject::connect(made, &QCheckBox::clicked, made,
+                                   [this] { Application::instance().dispatch(onClick); });
+                  return made;
+              }),
+      caption_(caption)
 {
     // Captioned once the control owns the widget: Qt describes a widget to the screen reader
     // from its first caption on, and that description must be the toolkit's.
-    box(qtWidget())->setText(caption);
-    box(qtWidget())->setTristate(false);
-    QObject::connect(box(qtWidget()), &QCheckBox::clicked, qtWidget(),
-                     [this] { Application::instance().dispatch(onClick); });
+    whenRealised([this] {
+        box(qtWidget())->setText(caption_);
+        box(qtWidget())->setChecked(checked_);
+    });
 }
 
 bool CheckBox::isChecked() const
 {
-    return box(qtWidget())->isChecked();
+    return qtWidget() ? box(qtWidget())->isChecked() : checked_;
 }
 
 void CheckBox::setChecked(bool checked)
 {
-    box(qtWidget())->setChecked(checked);
+    checked_ = checked;
+    if (qtWidget())
+        box(qtWidget())->setChecked(checked);
 }
 
 QString CheckBox::caption() const
 {
-    return box(qtWidget())->text();
+    return caption_;
 }
 
 } // namespace tk

@@ -21,6 +21,11 @@ public:
 
 protected:
     QString shownName() const override { return caption(); }
+
+private:
+    QString caption_;
+    // Until the box is made; the box's own state afterwards, which a click changes.
+    bool checked_ = false;
 };
 
 } // namespace tk

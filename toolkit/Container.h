@@ -16,7 +16,6 @@ class Container
 {
 public:
     virtual ~Container();
-    // The widget that the held controls are children of.
     virtual QWidget *widget() const = 0;
     // The same widget as it is: making a control does not realise its container (see Control).
     virtual QWidget *parentForControls() const { return widget(); }
@@ -34,6 +33,9 @@ public:
         auto control = std::make_unique<C>(*this, std::forward<Args>(args)...);
         C *raw = control.get();
         owned_.push_back(std::move(control));
+        // Made in a container already shown: realised at once, now that it is whole.
+        if (realised_)
+            realiseLast();
         return raw;
     }
 
@@ -41,6 +43,8 @@ protected:
     void destroyControls();
 
 private:
+    void realiseLast();
+
     std::vector<std::unique_ptr<Control>> owned_;
     bool realised_ = false;
 };

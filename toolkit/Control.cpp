@@ -1,7 +1,9 @@
 #include "toolkit/Control.h"
 
 #include "toolkit/Accessibility.h"
+#include "toolkit/Form.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPalette>
 #include <QVariant>
@@ -121,6 +123,11 @@ void Container::destroyControls()
         owned_.pop_back();
 }
 
+void Container::realiseLast()
+{
+    owned_.back()->realise();
+}
+
 void Container::realiseControls()
 {
     if (realised_)
@@ -132,20 +139,44 @@ void Container::realiseControls()
 }
 
 Control::Control(Container &parent, QWidget *widget)
-    : widget_(widget), parentWidget_(parent.parentForControls()), container_(parent)
+    : parentWidget_(parent.parentForControls()), container_(parent)
 {
+    adopt(widget);
+}
+
+Control::Control(Container &parent, std::function<QWidget *()> recipe)
+    : recipe_(std::move(recipe)), parentWidget_(parent.parentForControls()), container_(parent)
+{
+}
+
+void Control::adopt(QWidget *widget)
+{
+    widget_ = widget;
     accessibility::install();
     widget_->setProperty("tk.control", QVariant::fromValue<void *>(this));
     accessibility::adopt(widget_);
-    widget_->setParent(parentWidget_);
-    if (parent.controlsRealised())
-        realise();
+}
+
+Control::~Control()
+{
+    delete widget_.data();
 }
 
 QWidget *Control::widget() const
 {
-    // Realising changes nothing that can be read back, only what Qt has worked out.
-    const_cast<Control *>(this)->realise();
+    // The whole window is realised, so that its controls' widgets stay in the order the
+    // controls were made, the order they are stacked in and Tab goes through. Realising changes
+    // nothing that can be read back, only what Qt has worked out.
+    if (!realised_) {
+        Container *outermost = &container_;
+        while (auto *inner = dynamic_cast<Control *>(outermost))
+            outermost = &inner->container_;
+        if (auto *form = dynamic_cast<Form *>(outermost))
+            form->realise();
+        else
+            outermost->realiseControls();
+        const_cast<Control *>(this)->realise();
+    }
     return widget_;
 }
 
@@ -154,6 +185,31 @@ void Control::realise()
     if (realised_)
         return;
     realised_ = true;
+    const bool made = !widget_;
+    if (made) {
+        adopt(recipe_());
+        recipe_ = nullptr;
+    }
+    // A widget goes into its window as it is realised, so that the window's controls come in
+    // the order they were made, whenever their widgets were made: that order is the one the
+    // Tab key follows.
+    widget_->setParent(parentWidget_);
+    if (made) {
+        // A widget made now takes what the control kept for it.
+        if (bounds_)
+            setBounds(bounds_->left(), bounds_->top(), bounds_->width(), bounds_->height());
+        widget_->setEnabled(enabled_);
+        if (background_ || text_)
+            applyPalette();
+        if (!hint_.isEmpty())
+            widget_->setToolTip(hint_);
+        if (namedApart_)
+            widget_->setAccessibleName(accessibleName_);
+        if (!accessibleDescription_.isEmpty())
+            widget_->setAccessibleDescription(accessibleDescription_);
+        if (align_ != Align::None)
+            setAlign(align_);
+    }
     if (font_)
         widget_->setFont(*font_);
     // Shown after its bounds are set: a widget shown before it has a size sizes itself to its
@@ -174,14 +230,12 @@ void Control::whenRealised(std::function<void()> step)
         waiting_.push_back(std::move(step));
 }
 
-Control::~Control()
-{
-    delete widget_.data();
-}
-
 void Control::setBounds(int left, int top, int width, int height)
 {
-    widget_->setGeometry(left, top, width, height);
+    bounds_ = QRect(left, top, width, height);
+    if (!widget_)
+        return;
+    widget_->setGeometry(*bounds_);
     // A docked control keeps its new height or width but not its place.
     if (DockedChildren *docked = DockedChildren::find(parentWidget_))
         docked->arrange();
@@ -189,12 +243,14 @@ void Control::setBounds(int left, int top, int width, int height)
 
 void Control::setAlign(Align align)
 {
-    DockedChildren::of(parentWidget_)->dock(widget_, align);
+    align_ = align;
+    if (widget_)
+        DockedChildren::of(parentWidget_)->dock(widget_, align);
 }
 
 QRect Control::bounds() const
 {
-    return widget_->geometry();
+    return widget_ ? widget_->geometry() : bounds_.value_or(QRect());
 }
 
 void Control::setVisible(bool visible)
@@ -211,12 +267,14 @@ bool Control::isVisible() const
 
 void Control::setEnabled(bool enabled)
 {
-    widget_->setEnabled(enabled);
+    enabled_ = enabled;
+    if (widget_)
+        widget_->setEnabled(enabled);
 }
 
 bool Control::isEnabled() const
 {
-    return !widget_->testAttribute(Qt::WA_Disabled);
+    return widget_ ? !widget_->testAttribute(Qt::WA_Disabled) : enabled_;
 }
 
 void Control::setFont(const QFont &font)
@@ -236,37 +294,64 @@ QFont Control::font() const
 
 void Control::setColor(const QColor &background)
 {
-    // The colour the control already has is no change: a new palette would have it laid out
-    // and drawn again for nothing.
-    QPalette palette = widget_->palette();
-    if (widget_->autoFillBackground() && palette.color(QPalette::Window) == background &&
-        palette.color(QPalette::Base) == background &&
-        palette.color(QPalette::Button) == background)
-        return;
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Base, background);
-    palette.setColor(QPalette::Button, background);
-    widget_->setPalette(palette);
-    widget_->setAutoFillBackground(true);
+    background_ = background;
+    if (widget_)
+        applyPalette();
 }
 
 QColor Control::color() const
 {
-    return widget_->palette().color(QPalette::Window);
+    if (widget_)
+        return widget_->palette().color(QPalette::Window);
+    return background_.value_or(QApplication::palette().color(QPalette::Window));
 }
 
 void Control::setTextColor(const QColor &text)
 {
-    QPalette palette = widget_->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::ButtonText, text);
+    text_ = text;
+    if (widget_)
+        applyPalette();
+}
+
+void Control::applyPalette()
+{
+    // The colours the control already has are no change: a running cycle gives its fields
+    // their colours again at every step, and a new palette would have them laid out and drawn
+    // again for nothing.
+    const QPalette &current = widget_->palette();
+    const auto has = [&current](std::initializer_list<QPalette::ColorRole> roles,
+                                const QColor &colour) {
+        return std::all_of(roles.begin(), roles.end(),
+                           [&](QPalette::ColorRole role) { return current.color(role) == colour; });
+    };
+    const bool sameText =
+        !text_ || has({QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, *text_);
+    const bool sameBackground =
+        !background_ || (widget_->autoFillBackground() &&
+                         has({QPalette::Window, QPalette::Base, QPalette::Button}, *background_));
+    if (sameText && sameBackground)
+        return;
+    QPalette palette = current;
+    if (text_) {
+        palette.setColor(QPalette::WindowText, *text_);
+        palette.setColor(QPalette::Text, *text_);
+        palette.setColor(QPalette::ButtonText, *text_);
+    }
+    if (background_) {
+        palette.setColor(QPalette::Window, *background_);
+        palette.setColor(QPalette::Base, *background_);
+        palette.setColor(QPalette::Button, *background_);
+    }
     widget_->setPalette(palette);
+    if (background_)
+        widget_->setAutoFillBackground(true);
 }
 
 void Control::setHint(const QString &hint)
 {
-    widget_->setToolTip(hint);
+    hint_ = hint;
+    if (widget_)
+        widget_->setToolTip(hint);
 }
 
 void Control::setAccessibleName(const QString &name)
@@ -277,7 +362,8 @@ void Control::setAccessibleName(const QString &name)
     namedApart_ = true;
     // Qt's own interfaces (text boxes, radio buttons) read the name from the widget, which
     // tells the screen reader of the change.
-    widget_->setAccessibleName(name);
+    if (widget_)
+        widget_->setAccessibleName(name);
 }
 
 QString Control::accessibleName() const
@@ -290,12 +376,13 @@ void Control::setAccessibleDescription(const QString &description)
     if (accessibleDescription_ == description)
         return;
     accessibleDescription_ = description;
-    widget_->setAccessibleDescription(description);
+    if (widget_)
+        widget_->setAccessibleDescription(description);
 }
 
 void Control::shownNameChanged()
 {
-    if (!namedApart_)
+    if (!namedApart_ && widget_)
         accessibility::nameChanged(widget_);
 }
 

@@ -32,15 +32,18 @@ enum class Align
 // enabled state of its own, font, colours and hint.
 //
 // Every window is made at start-up and most stay hidden, some for good. What costs in making a
-// Qt widget is not the object but its realisation: polishing its style when it is shown, matching
-// its fonts and measuring its text. So a control is realised when its window is first shown (or
-// when its container already is): until then it keeps its visibility and font itself, and the
-// set-up steps that would measure or polish wait (whenRealised). Everything that can be read
-// back, its values and texts, is there from the start.
+// Qt widget is its realisation: polishing its style when it is shown, matching its fonts and
+// measuring its text, and for a few widgets (text boxes) the making itself. So a control is
+// realised when its window is first shown, when its container already is, or when its Qt
+// widget is asked for: until then it keeps its bounds, flags, font, colours and names itself,
+// the set-up steps that would measure or polish wait (whenRealised), and a control that gives
+// a recipe for its widget instead of the widget has it made only then. Everything that can be
+// read back, its values and texts, is there from the start.
 class Control
 {
 public:
     Control(Container &parent, QWidget *widget);
+    Control(Container &parent, std::function<QWidget *()> recipe);
     virtual ~Control();
     Control(const Control &) = delete;
     Control &operator=(const Control &) = delete;
@@ -78,7 +81,8 @@ public:
     void realise();
     bool isRealised() const { return realised_; }
 
-    // The Qt widget as it is, for the toolkit's own set-up, which must not realise it.
+    // The Qt widget as it is, for the toolkit's own set-up, which must not realise it; none yet
+    // for a control made from a recipe and not realised.
     QWidget *qtWidget() const { return widget_; }
 
 protected:
@@ -92,11 +96,21 @@ protected:
     void shownNameChanged();
 
 private:
+    void adopt(QWidget *widget);
+    void applyPalette();
+
     QPointer<QWidget> widget_;
+    std::function<QWidget *()> recipe_;
     QWidget *parentWidget_;
     Container &container_;
+    std::optional<QRect> bounds_;
+    Align align_ = Align::None;
     bool visible_ = true;
+    bool enabled_ = true;
     std::optional<QFont> font_;
+    std::optional<QColor> background_;
+    std::optional<QColor> text_;
+    QString hint_;
     bool realised_ = false;
     std::vector<std::function<void()>> waiting_;
     // Kept here rather than only on the Qt widget, which may be built again.

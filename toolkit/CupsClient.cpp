@@ -66,6 +66,30 @@ int keepWaiting(http_t *, void *)
     return 0;
 }
 
+// The dialog's requests have no deadline of their own: each gives up after a silence of
+// dialogSilence, and once one has, the next ones give up at their first silence for a while, so
+// that a dialog asking several things of a stopped print system is held up once, not for each.
+thread_local CupsClient::Clock::time_point silenceStart;
+thread_local CupsClient::Clock::time_point lastAsked;
+thread_local CupsClient::Clock::time_point lastGaveUp;
+
+int keepWaitingInDialog(http_t *, void *)
+{
+    using namespace std::chrono_literals;
+    const auto now = CupsClient::Clock::now();
+    // Asked again within a poll or so: the same silence goes on.
+    if (now - lastAsked > 1s)
+        silenceStart = now;
+    lastAsked = now;
+    const bool justGaveUp = lastGaveUp.time_since_epoch().count() != 0 &&
+                            now - lastGaveUp < CupsClient::dialogSilence * 6;
+    if (justGaveUp || now - silenceStart >= CupsClient::dialogSilence) {
+        lastGaveUp = now;
+        return 0;
+    }
+    return 1;
+}
+
 // How often libcups asks whether to go on waiting: short, so that a request ends soon after
 // its deadline; an answer that keeps coming never asks.
 constexpr double pollSeconds = 0.25;
@@ -91,8 +115,10 @@ void CupsClient::limitWaits()
     const Library &cups = Library::get();
     if (!cups.connect || !cups.setTimeout)
         return;
+    // The print thread has just had an answer: start without a recent give-up.
+    lastGaveUp = {};
     if (http_t *http = cups.connect())
-        cups.setTimeout(http, dialogWaitSeconds, nullptr, nullptr);
+        cups.setTimeout(http, pollSeconds, keepWaitingInDialog, nullptr);
 }
 
 bool CupsClient::gaveUp()

@@ -17,10 +17,10 @@ public:
 
     // The requests sent from this thread give up waiting for the print system at deadline.
     static void limitRequests(Clock::time_point deadline);
-    // On the caller's thread, for requests Qt's print dialog sends: each wait for an answer
-    // lasts at most dialogWaitSeconds.
+    // On the caller's thread, for the requests Qt's print dialog sends there: a request gives
+    // up after dialogSilence without an answer, and the next ones at once for a while after.
     static void limitWaits();
-    static constexpr double dialogWaitSeconds = 10.0;
+    static constexpr std::chrono::seconds dialogSilence{5};
     // A request gave up since the last limitRequests().
     static bool gaveUp();
     // Forgets this thread's connection, so that the answer to a request given up on is never

@@ -4,6 +4,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/Button.h"
 #include "toolkit/Control.h"
+#include "toolkit/FormViewport.h"
 #include "toolkit/WindowManager.h"
 
 #include <QApplication>
@@ -93,7 +94,7 @@ private:
 };
 
 Form::Form(const QString &caption)
-    : widget_(new FormWidget(this)), caption_(caption),
+    : widget_(new FormWidget(this)), viewport_(new FormViewport(widget_)), caption_(caption),
       frame_(wm::drawsFrames() ? frameGuess : QMargins())
 {
     accessibility::install();
@@ -122,9 +123,21 @@ Form::~Form()
     delete widget_;
 }
 
-QWidget *Form::widget() const
+QWidget *Form::qtWidget() const
 {
     return widget_;
+}
+
+QWidget *Form::widget() const
+{
+    // Realising changes nothing that can be read back, only what Qt has worked out.
+    const_cast<Form *>(this)->realise();
+    return widget_;
+}
+
+QWidget *Form::parentForControls() const
+{
+    return viewport_->client();
 }
 
 void Form::setCaption(const QString &caption)
@@ -159,18 +172,25 @@ void Form::setBorder(BorderStyle border)
     widget_->setWindowFlags(flags);
     border_ = border;
     fixedSize_ = border != BorderStyle::Sizeable;
-    setClientSize(widget_->width(), widget_->height());
+    const QSize designed =
+        viewport_->designedSize().isValid() ? viewport_->designedSize() : widget_->size();
+    setClientSize(designed.width(), designed.height());
 }
 
 void Form::setClientSize(int width, int height)
 {
+    // A window larger than the screen's free area is as large as the area allows, and
+    // scrolls its designed client area.
+    viewport_->setDesignedSize(QSize(width, height));
+    const QSize shown = viewport_->fitToScreen(frame_);
     if (fixedSize_) {
-        widget_->setFixedSize(width, height);
+        widget_->setFixedSize(shown);
     } else {
         widget_->setMinimumSize(0, 0);
         widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        widget_->resize(width, height);
+        widget_->resize(shown);
     }
+    viewport_->arrange();
 }
 
 void Form::setOuterSize(int width, int height)
@@ -220,12 +240,22 @@ void Form::realise()
     if (controlsRealised())
         return;
     realiseControls();
+    // The widgets are all in the window only now.
+    for (const std::vector<Control *> &order : tabOrders_)
+        applyTabOrder(order);
     // Focus goes to a widget that is shown in its window.
     if (initialFocus_)
         initialFocus_->widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void Form::setTabOrder(std::initializer_list<Control *> controls)
+{
+    tabOrders_.emplace_back(controls);
+    if (controlsRealised())
+        applyTabOrder(tabOrders_.back());
+}
+
+void Form::applyTabOrder(const std::vector<Control *> &controls)
 {
     const Control *previous = nullptr;
     for (const Control *control : controls) {
@@ -266,36 +296,32 @@ Form *Form::of(const QWidget *widget)
                   : nullptr;
 }
 
-QSize Form::outerSize(const QMargins &frame) const
-{
-    if (designedOuter_.isValid())
-        return designedOuter_;
-    return widget_->size().grownBy(frame);
-}
-
 QPoint Form::centredPosition(QSize screen, QSize outer)
 {
     return {std::max(0, (screen.width() - outer.width()) / 2),
             std::max(0, (screen.height() - outer.height()) / 2)};
 }
 
-QRect Form::clientBounds(const QRect &outer, const QMargins &frame)
-{
-    return outer.marginsRemoved(frame);
-}
-
 // Every placement goes through the client area: Qt then asks the window manager for the
 // client's own place, whatever Qt believes the frame to be at that moment.
+// A window too large for the screen's free area is made as large as the area allows, and
+// placed inside it.
 void Form::place(const QMargins &frame)
 {
-    const QSize outer = outerSize(frame);
-    const QPoint corner = centred_ ? centredPosition(screenSize(), outer) : outerPosition_;
-    const QRect client = clientBounds(QRect(corner, outer), frame);
+    if (designedOuter_.isValid())
+        viewport_->setDesignedSize(designedOuter_.shrunkBy(frame));
+    else if (!viewport_->designedSize().isValid())
+        viewport_->setDesignedSize(widget_->size());
+    const QSize outer = viewport_->fitToScreen(frame).grownBy(frame);
+    const QPoint wanted = centred_ ? centredPosition(screenSize(), outer) : outerPosition_;
+    const QPoint corner = viewport_->placedInside(wanted, outer);
+    const QRect client = QRect(corner, outer).marginsRemoved(frame);
     if (fixedSize_)
         widget_->setFixedSize(client.size());
     placed_ = client;
     if (widget_->geometry() != client)
         widget_->setGeometry(client);
+    viewport_->arrange();
 }
 
 void Form::placeBeforeShowing()
@@ -325,8 +351,7 @@ void Form::fitToFrame()
 void Form::tellWindowManager()
 {
     // Qt's own hints still offer resizing; a window with a close box only offers nothing else.
-    const bool closeBoxOnly = border_ == BorderStyle::ToolLike || border_ == BorderStyle::Dialog;
-    if (closeBoxOnly && QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (border_ == BorderStyle::ToolLike || border_ == BorderStyle::Dialog)
         wm::offerCloseBoxOnly(widget_);
 }
 

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QEventLoop;
 class QWidget;
@@ -19,6 +20,7 @@ namespace tk {
 
 class Button;
 class Control;
+class FormViewport;
 class FormWidget;
 
 enum class BorderStyle
@@ -38,8 +40,12 @@ public:
     explicit Form(const QString &caption);
     ~Form() override;
 
+    // The window, its controls realised first (see Control).
     QWidget *widget() const override;
+    // The window as it is, for the toolkit's own use, which must not realise it.
+    QWidget *qtWidget() const;
     QFont inheritedFont() const override { return font(); }
+    QWidget *parentForControls() const override;
 
     void setCaption(const QString &caption);
     QString caption() const;
@@ -86,8 +92,6 @@ public:
 
     // Where a centred window goes: half the free screen each way, truncated, never negative.
     static QPoint centredPosition(QSize screen, QSize outer);
-    // The client area of a window whose frame is at outer.topLeft(), outer.size() large.
-    static QRect clientBounds(const QRect &outer, const QMargins &frame);
 
     std::function<void()> onShow;
     std::function<void(bool &canClose)> onCloseQuery;
@@ -103,6 +107,7 @@ public:
 private:
     friend class FormWidget;
     void placeBeforeShowing();
+    static void applyTabOrder(const std::vector<Control *> &controls);
     void place(const QMargins &frame);
     void fitToFrame();
     void bringToFront();
@@ -110,9 +115,9 @@ private:
     void activated();
     void bringBackIfLost();
     void tellWindowManager();
-    QSize outerSize(const QMargins &frame) const;
 
     FormWidget *widget_;
+    FormViewport *viewport_;
     QString caption_;
     BorderStyle border_ = BorderStyle::Sizeable;
     QString accessibleDescription_;
@@ -130,6 +135,7 @@ private:
     bool fitPending_ = false;
     Button *defaultButton_ = nullptr;
     Control *initialFocus_ = nullptr;
+    std::vector<std::vector<Control *>> tabOrders_;
     QEventLoop *modalLoop_ = nullptr;
     ModalResult modalResult_ = None;
 };

@@ -54,15 +54,16 @@ QImage greyedCopy(const QImage &image)
 Glyph Glyph::fromImage(const QImage &drawing)
 {
     Glyph glyph;
-    const QImage image = withTransparentOlive(drawing);
-    glyph.normal_ = QPixmap::fromImage(image);
+    glyph.pictures_ = std::make_shared<Pictures>();
+    glyph.pictures_->normal = QPixmap::fromImage(withTransparentOlive(drawing));
     return glyph;
 }
 
 Glyph Glyph::fromArtwork(art::GlyphId id, int size)
 {
-    // Several buttons show the same glyph at the same size: each is drawn and made
-    // transparent once. Kept until the application object goes, with the pictures it made.
+    // Several buttons show the same glyph at the same size: they share one, drawn and made
+    // transparent the first time one of them is shown. Kept until the application object goes,
+    // with the pictures it made.
     struct Drawn
     {
         art::GlyphId id = art::GlyphId::Lamp;
@@ -72,16 +73,47 @@ Glyph Glyph::fromArtwork(art::GlyphId id, int size)
     static RecentCache<Drawn, Glyph, 32> drawn;
     static const bool clearedAtExit = (qAddPostRoutine([] { drawn.clear(); }), true);
     Q_UNUSED(clearedAtExit);
-    return drawn.get({id, size}, [&] { return fromImage(art::glyph(id, size)); });
+    return drawn.get({id, size}, [&] {
+        Glyph glyph;
+        glyph.pictures_ = std::make_shared<Pictures>();
+        glyph.pictures_->artwork = std::pair(id, size);
+        return glyph;
+    });
+}
+
+bool Glyph::isNull() const
+{
+    return !pictures_ || (!pictures_->artwork && pictures_->normal.isNull());
+}
+
+QSize Glyph::size() const
+{
+    if (isNull())
+        return {};
+    if (pictures_->normal.isNull())
+        return {pictures_->artwork->second, pictures_->artwork->second};
+    return pictures_->normal.size() / pictures_->normal.devicePixelRatio();
+}
+
+const QPixmap &Glyph::normal() const
+{
+    static const QPixmap none;
+    if (!pictures_)
+        return none;
+    if (pictures_->normal.isNull() && pictures_->artwork) {
+        const auto [id, size] = *pictures_->artwork;
+        pictures_->normal = QPixmap::fromImage(withTransparentOlive(art::glyph(id, size)));
+    }
+    return pictures_->normal;
 }
 
 const QPixmap &Glyph::disabled() const
 {
-    if (disabled_.isNull() && !normal_.isNull()) {
-        disabled_ = QPixmap::fromImage(greyedCopy(normal_.toImage()));
-        disabled_.setDevicePixelRatio(normal_.devicePixelRatio());
+    if (pictures_ && pictures_->disabled.isNull() && !normal().isNull()) {
+        pictures_->disabled = QPixmap::fromImage(greyedCopy(normal().toImage()));
+        pictures_->disabled.setDevicePixelRatio(normal().devicePixelRatio());
     }
-    return disabled_;
+    return pictures_ ? pictures_->disabled : normal();
 }
 
 } // namespace tk

@@ -44,9 +44,10 @@ protected:
     {
         if (picture.isNull())
             return;
+        const QImage &shown = inPaintedFormat();
         QPainter painter(this);
         if (stretch) {
-            painter.drawImage(rect(), picture);
+            painter.drawImage(rect(), shown);
             return;
         }
         // Through a clip that is not a plain rectangle (a control overlapping this one), Qt's
@@ -57,12 +58,30 @@ protected:
         for (int top = exposed.top(); top <= exposed.bottom(); top += bandRows) {
             const QRect band(exposed.left(), top, exposed.width(),
                              qMin(bandRows, exposed.bottom() + 1 - top));
-            painter.drawImage(band.topLeft(), picture, band);
+            painter.drawImage(band.topLeft(), shown, band);
         }
     }
 
 private:
     static constexpr int bandRows = 32;
+
+    // A picture of 256 colours or fewer is drawn through a slow general path, again at every
+    // paint: it is converted once to the format the window is painted in.
+    const QImage &inPaintedFormat()
+    {
+        if (picture.format() != QImage::Format_Indexed8)
+            return picture;
+        if (converted_.isNull() || picture.cacheKey() != convertedFrom_) {
+            converted_ = picture.convertToFormat(picture.hasAlphaChannel()
+                                                     ? QImage::Format_ARGB32_Premultiplied
+                                                     : QImage::Format_RGB32);
+            convertedFrom_ = picture.cacheKey();
+        }
+        return converted_;
+    }
+
+    QImage converted_;
+    qint64 convertedFrom_ = 0;
 };
 
 namespace {
@@ -285,10 +304,10 @@ void Image::loadFromFile(const QString &fileName)
     };
     RegularFile file(fileName);
     QByteArray bytes;
-    const qint64 first = file.size() <= readWhole ? file.size() : bitmapHeadersSize;
-    if (!file.readUpTo(bytes, first))
+    const bool whole = file.size() <= readWhole;
+    if (!file.readUpTo(bytes, whole ? file.size() : bitmapHeadersSize))
         throw cannotOpen();
-    if (bytes.startsWith("BM") && !file.readUpTo(bytes, bitmapBytesNeeded(bytes)))
+    if (!whole && bytes.startsWith("BM") && !file.readUpTo(bytes, bitmapBytesNeeded(bytes)))
         throw cannotOpen();
     setPicture(decodeRecent(bytes));
 }

@@ -7,13 +7,20 @@
 
 namespace tk {
 
-Label::Label(Container &parent, const QString &caption) : Control(parent, new QLabel)
+// A label is made when its window is first shown; until then it keeps its caption.
+Label::Label(Container &parent, const QString &caption)
+    : Control(parent,
+              [this] {
+                  auto *label = new QLabel;
+                  label->setAlignment(alignment_);
+                  label->setTextFormat(Qt::PlainText);
+                  label->setWordWrap(false);
+                  return label;
+              }),
+      caption_(caption)
 {
     // Captioned once the control owns the widget (see CheckBox).
-    label()->setText(caption);
-    label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label()->setTextFormat(Qt::PlainText);
-    label()->setWordWrap(false);
+    whenRealised([this] { label()->setText(caption_); });
 }
 
 QLabel *Label::label() const
@@ -23,7 +30,10 @@ QLabel *Label::label() const
 
 void Label::setCaption(const QString &caption)
 {
-    const QString before = label()->text();
+    const QString before = caption_;
+    caption_ = caption;
+    if (!label())
+        return;
     label()->setText(caption);
     if (!isNamedApart() || before == caption)
         return;
@@ -38,12 +48,14 @@ void Label::setCaption(const QString &caption)
 
 QString Label::caption() const
 {
-    return label()->text();
+    return caption_;
 }
 
 void Label::setAlignment(Qt::Alignment alignment)
 {
-    label()->setAlignment(alignment);
+    alignment_ = alignment;
+    if (label())
+        label()->setAlignment(alignment);
 }
 
 void Label::fitToCaption()

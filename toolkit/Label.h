@@ -26,8 +26,11 @@ protected:
     QString shownName() const override { return caption(); }
 
 private:
-    bool announced_ = false;
     QLabel *label() const;
+
+    QString caption_;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;
+    bool announced_ = false;
 };
 
 } // namespace tk

@@ -10,16 +10,40 @@
 
 namespace tk {
 
-Memo::Memo(Container &parent) : Control(parent, new QPlainTextEdit)
+// A text box lays its text out as soon as it is made, so it is made when its window is first
+// shown; until then the memo keeps its lines and settings.
+Memo::Memo(Container &parent) : Control(parent, [this] { return makeEditor(); })
 {
-    editor()->setReadOnly(true);
-    editor()->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    editor()->setUndoRedoEnabled(false);
+    whenRealised([this] { showLines(); });
+}
+
+QWidget *Memo::makeEditor() const
+{
+    auto *editor = new QPlainTextEdit;
+    editor->setReadOnly(readOnly_);
+    editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    editor->setUndoRedoEnabled(false);
     // Tab leaves the text for the next control, as in a memo that does not want tabs.
-    editor()->setTabChangesFocus(true);
+    editor->setTabChangesFocus(true);
+    if (bars_) {
+        const bool vertical = *bars_ == ScrollBars::Vertical || *bars_ == ScrollBars::Both;
+        const bool horizontal = *bars_ == ScrollBars::Horizontal || *bars_ == ScrollBars::Both;
+        editor->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
+        editor->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+                                                        : Qt::ScrollBarAlwaysOff);
+    }
+    if (wordWrap_)
+        editor->setLineWrapMode(*wordWrap_ ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    return editor;
 }
 
 QPlainTextEdit *Memo::editor() const
+{
+    return static_cast<QPlainTextEdit *>(widget());
+}
+
+QPlainTextEdit *Memo::madeEditor() const
 {
     return static_cast<QPlainTextEdit *>(qtWidget());
 }
@@ -27,8 +51,14 @@ QPlainTextEdit *Memo::editor() const
 void Memo::setLines(const QStringList &lines)
 {
     lines_ = lines;
-    editor()->setPlainText(lines.join(QLatin1Char('\n')));
-    editor()->document()->setModified(false);
+    if (madeEditor())
+        showLines();
+}
+
+void Memo::showLines()
+{
+    madeEditor()->setPlainText(lines_.join(QLatin1Char('\n')));
+    madeEditor()->document()->setModified(false);
     scrollToTop();
 }
 
@@ -36,8 +66,8 @@ QStringList Memo::lines() const
 {
     // Typing into an editable memo is the only change the stored lines do not know of; the raw
     // text keeps every character as it is, no-break spaces included.
-    if (editor()->document()->isModified())
-        return editor()->document()->toRawText().split(QChar::ParagraphSeparator);
+    if (QPlainTextEdit *shown = madeEditor(); shown && shown->document()->isModified())
+        return shown->document()->toRawText().split(QChar::ParagraphSeparator);
     return lines_;
 }
 
@@ -70,30 +100,41 @@ QStringList Memo::decodeLines(const QByteArray &bytes)
 
 void Memo::setScrollBars(ScrollBars bars)
 {
-    const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
-    const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
-    editor()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    editor()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
-                                                      : Qt::ScrollBarAlwaysOff);
+    bars_ = bars;
+    if (QPlainTextEdit *shown = madeEditor()) {
+        const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
+        const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
+        shown->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn
+                                                   : Qt::ScrollBarAlwaysOff);
+        shown->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+                                                       : Qt::ScrollBarAlwaysOff);
+    }
 }
 
 void Memo::setWordWrap(bool wrap)
 {
-    editor()->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    wordWrap_ = wrap;
+    if (QPlainTextEdit *shown = madeEditor())
+        shown->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 void Memo::setReadOnly(bool readOnly)
 {
-    editor()->setReadOnly(readOnly);
+    readOnly_ = readOnly;
+    if (QPlainTextEdit *shown = madeEditor())
+        shown->setReadOnly(readOnly);
 }
 
 void Memo::scrollToTop()
 {
-    QTextCursor cursor = editor()->textCursor();
+    QPlainTextEdit *shown = madeEditor();
+    if (!shown)
+        return;
+    QTextCursor cursor = shown->textCursor();
     cursor.movePosition(QTextCursor::Start);
-    editor()->setTextCursor(cursor);
-    editor()->verticalScrollBar()->setValue(0);
-    editor()->horizontalScrollBar()->setValue(0);
+    shown->setTextCursor(cursor);
+    shown->verticalScrollBar()->setValue(0);
+    shown->horizontalScrollBar()->setValue(0);
 }
 
 } // namespace tk

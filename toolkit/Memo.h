@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class QPlainTextEdit;
 
 namespace tk {
@@ -40,10 +42,18 @@ public:
     // Shows the text from its first line and column.
     void scrollToTop();
 
+    // The Qt text box, made if it was not yet.
     QPlainTextEdit *editor() const;
 
 private:
+    QWidget *makeEditor() const;
+    QPlainTextEdit *madeEditor() const;
+    void showLines();
+
     QStringList lines_;
+    bool readOnly_ = true;
+    std::optional<ScrollBars> bars_;
+    std::optional<bool> wordWrap_;
 };
 
 } // namespace tk

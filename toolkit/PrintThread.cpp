@@ -1,6 +1,7 @@
 #include "toolkit/PrintThread.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QObject>
 #include <QThread>
@@ -26,8 +27,9 @@ PrintThread::PrintThread() = default;
 PrintThread::~PrintThread()
 {
     // A thread still inside the print system cannot be joined: leave it to the end of the
-    // process rather than abort on destroying a running QThread.
-    if (!stop()) {
+    // process rather than abort on destroying a running QThread. One that was already asked
+    // to stop is not asked again, the application may be gone by now.
+    if (thread_ && (stopping_ || !stop())) {
         thread_ = nullptr;
         context_ = nullptr;
     }
@@ -38,6 +40,7 @@ void PrintThread::start()
 {
     if (thread_)
         return;
+    stopping_ = false;
     thread_ = new QThread;
     thread_->setObjectName(QStringLiteral("print"));
     context_ = new QObject;
@@ -49,12 +52,16 @@ bool PrintThread::stop()
 {
     if (!thread_)
         return true;
-    if (!idle())
+    // Calls not started are dropped; the one running may end within a short wait.
+    stopping_ = true;
+    QThread *thread = thread_;
+    QMetaObject::invokeMethod(
+        context_, [thread] { thread->quit(); }, Qt::QueuedConnection);
+    if (!thread_->wait(QDeadlineTimer(stopMilliseconds)))
         return false;
-    thread_->quit();
-    thread_->wait();
     delete context_;
     delete thread_;
+    pending_ = 0;
     context_ = nullptr;
     thread_ = nullptr;
     return true;
@@ -64,12 +71,11 @@ void PrintThread::queue(const std::shared_ptr<Call> &call)
 {
     start();
     ++pending_;
-    QObject *caller = QCoreApplication::instance();
     QMetaObject::invokeMethod(
         context_,
-        [this, call, caller] {
+        [this, call] {
             // A call whose caller has stopped waiting, or soon will, is not started.
-            if (call->abandoned || Clock::now() >= call->deadline) {
+            if (call->abandoned || stopping_ || Clock::now() >= call->deadline) {
                 call->error = std::make_exception_ptr(TimedOut{});
             } else {
                 try {
@@ -78,6 +84,10 @@ void PrintThread::queue(const std::shared_ptr<Call> &call)
                     call->error = std::current_exception();
                 }
             }
+            // The caller's thread is the application's; it may be gone at the end of the program.
+            QObject *caller = QCoreApplication::instance();
+            if (!caller)
+                return;
             QMetaObject::invokeMethod(
                 caller,
                 [this, call] {

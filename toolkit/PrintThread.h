@@ -37,7 +37,8 @@ public:
     void post(std::chrono::milliseconds bound, std::function<void(Clock::time_point)> work);
     // No call is queued or running: the caller's thread may use what the calls use.
     bool idle() const { return pending_ == 0; }
-    // At the end of the program: stops the thread when it is idle and reports whether it did.
+    // At the end of the program: drops the calls not started, waits a little for the one
+    // running, and reports whether the thread has stopped.
     bool stop();
 
 private:
@@ -49,6 +50,9 @@ private:
     QThread *thread_ = nullptr;
     QObject *context_ = nullptr;
     int pending_ = 0; // caller's thread only
+    std::atomic<bool> stopping_ = false;
+    // A call that works ends in milliseconds; one stuck in the print system is not waited for.
+    static constexpr int stopMilliseconds = 2000;
 };
 
 } // namespace tk

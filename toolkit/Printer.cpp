@@ -66,7 +66,8 @@ Printer::Printer() : screenPixelsPerInch_(screenPixelsPerInch()), font_(screenPi
 
 void Printer::shutDown()
 {
-    // A call still inside the print system keeps the Qt printer: leave both to the process's end.
+    // A call still inside the print system keeps the Qt printer: leave both to the process's
+    // end.
     if (thread_.stop())
         device_.reset();
     else
@@ -102,11 +103,6 @@ QPrinter &Printer::device()
 {
     onPrintThread(queryBound, sentence(CupsClient::noAnswer()), [this] { createDevice(); });
     return *device_;
-}
-
-void Printer::followSystemDefault()
-{
-    onPrintThread(queryBound, sentence(CupsClient::noAnswer()), [this] { followDefault(); });
 }
 
 void Printer::prepare()

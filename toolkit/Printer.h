@@ -48,8 +48,6 @@ public:
     // instead of the system's default.
     void setChosen() { chosen_ = true; }
     bool isChosen() const { return chosen_; }
-    // Until a printer is chosen, the system's default one, with its own defaults.
-    void followSystemDefault();
     // Starts finding the printer a report will use, without waiting: a print has begun.
     void prepare();
     // Before the print dialog opens: the printer follows the default and the print system

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -439,20 +440,33 @@ private:
     int pressed_ = 0;
 };
 
+// A line edit lays its text out whenever it is given one, so the field is made when its window
+// is first shown; until then the spin edit keeps its text.
 SpinEdit::SpinEdit(Container &parent, int minValue, int maxValue, int value)
-    : Control(parent, new SpinEditWidget(this)), minValue_(minValue), maxValue_(maxValue)
+    : Control(parent, [this] { return new SpinEditWidget(this); }), minValue_(minValue),
+      maxValue_(maxValue), text_(QString::number(clamped(value)))
 {
-    setValue(value);
+    // The text the field had before it was made is no change.
+    whenRealised([this] {
+        const QSignalBlocker quiet(madeEditor());
+        madeEditor()->setText(text_);
+    });
 }
 
 QLineEdit *SpinEdit::editor() const
+{
+    return static_cast<QLineEdit *>(widget());
+}
+
+QLineEdit *SpinEdit::madeEditor() const
 {
     return static_cast<QLineEdit *>(qtWidget());
 }
 
 QString SpinEdit::text() const
 {
-    return editor()->text();
+    const QLineEdit *made = madeEditor();
+    return made ? made->text() : text_;
 }
 
 namespace {
@@ -503,7 +517,13 @@ int SpinEdit::clamped(long long value) const
 void SpinEdit::setValue(int value)
 {
     // Setting the same text again is no change and raises no change event.
-    editor()->setText(QString::number(clamped(value)));
+    const QString text = QString::number(clamped(value));
+    if (QLineEdit *made = madeEditor()) {
+        made->setText(text);
+    } else if (text != text_) {
+        text_ = text;
+        Application::instance().dispatch(onChange);
+    }
 }
 
 void SpinEdit::step(int delta)

@@ -28,6 +28,7 @@ public:
     int maxValue() const { return maxValue_; }
 
     QString text() const;
+    // The Qt line edit, made if it was not yet.
     QLineEdit *editor() const;
 
     // Raised by every change of the text, typed, stepped or set.
@@ -39,8 +40,12 @@ private:
     void step(int delta);
     void leave();
 
+    QLineEdit *madeEditor() const;
+
     int minValue_;
     int maxValue_;
+    // The text until the field is made.
+    QString text_;
 };
 
 } // namespace tk

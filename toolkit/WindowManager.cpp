@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <array>
+#include <cmath>
 
 namespace tk::wm {
 
@@ -84,9 +85,12 @@ std::optional<QMargins> frameOf(const QWidget *window)
         c, xcb_get_property(c, false, id, frameExtentsAtom(c), XCB_ATOM_CARDINAL, 0, 4), nullptr);
     std::optional<QMargins> frame;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
-        // Left, right, top, bottom.
+        // Left, right, top, bottom, in the screen's pixels: Qt places windows in its own
+        // device-independent ones, which differ under a scale factor.
         const auto *v = static_cast<const quint32 *>(xcb_get_property_value(reply));
-        frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        const qreal scale = window->devicePixelRatioF();
+        const auto logical = [scale](quint32 pixels) { return int(std::lround(pixels / scale)); };
+        frame = QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3]));
     }
     free(reply);
     return frame;

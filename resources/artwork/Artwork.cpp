@@ -466,7 +466,9 @@ QImage litDigit()
 
 QImage programIcon()
 {
-    return withPalette(iconDrawing(32), colourRamp(iconGround, litRed, 16));
+    // The main window and the about box show the same icon: it is drawn once.
+    static const QImage icon = withPalette(iconDrawing(32), colourRamp(iconGround, litRed, 16));
+    return icon;
 }
 
 QImage programIconAtSize(int size)

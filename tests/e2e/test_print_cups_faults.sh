@@ -5,6 +5,7 @@
 #  - stopped while the name prompt is open, while the page is handed over, and before the
 #    print dialog opens: a French error within the printer's bounds, the cycle stepping all
 #    along, and once it goes on the next report prints and nothing given up on comes out;
+#  - stopped while the print dialog is open: picking another printer ends within seconds;
 #  - killed while the name prompt is open and while the page is handed over: the error says
 #    printing failed and why.
 set -uo pipefail
@@ -22,17 +23,21 @@ exe=$build_dir/tests/test_print_cups_faults
 harness_cleanup_on_exit # also stops cupsd
 t=$(harness_tmpdir)
 queue=lucimal-stall
+other=lucimal-other
 
-# run_case NAME FUNCTION: a fresh cupsd with one default cups-pdf queue, the function run
-# against it in fresh home, temporary and working folders; the cupsd is left for checks.
+# run_case NAME FUNCTION: a fresh cupsd with two cups-pdf queues, the default one last, the
+# function run against it in fresh home, temporary and working folders; the cupsd is left for
+# checks.
 run_case() {
     local name=$1 function=$2 base=$t/$1
     mkdir -p "$base/home" "$base/tmp" "$base/run"
     chmod 0700 "$base/run"
     cups_start || harness_fail "$name: cannot start the private cupsd"
+    cups_add_pdf_queue "$other" || harness_fail "$name: cannot add the other cups-pdf queue"
     cups_add_pdf_queue "$queue" || harness_fail "$name: cannot add the cups-pdf queue"
     (cd "$base" && env HOME="$base/home" TMPDIR="$base/tmp" XDG_RUNTIME_DIR="$base/run" \
         QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LUCIMAL_QUEUE="$queue" \
+        LUCIMAL_OTHER_QUEUE="$other" \
         LUCIMAL_CUPSD_PID="$CUPS_PID" "$exe" "$function" -o "$base/log,txt") ||
         { cat "$base/log" >&2; harness_fail "$name: $function failed"; }
     grep -q '^SKIP' "$base/log" && { cat "$base/log" >&2; harness_fail "$name: $function skipped"; }
@@ -48,7 +53,7 @@ pages_after() {
 
 # One page only: the report printed once the print system went on; a page given up on would
 # come out as a second job meanwhile.
-for case in stoppedDuringThePrompt stoppedDuringTheHandOver; do
+for case in stoppedDuringThePrompt stoppedDuringTheHandOver stoppedWhileTheDialogIsOpen; do
     run_case "$case" "$case"
     job=""
     for ((i = 0; i < 300; i++)); do

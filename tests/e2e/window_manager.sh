@@ -152,15 +152,26 @@ modal_never_lost() {
     check_close_box_only "$about" "the about box"
     wait_centred "$about" "the about box"
 
-    # Minimised anyway (the window manager's own command), then the main menu is activated, as
-    # a task bar or a click does: the about box comes back in front, centred, with the focus.
+    # Minimised anyway (the window manager's own command). Where the main menu stays on the
+    # screen the pupil clicks it; where it went with its transient box, a task bar's activation
+    # brings it back. Either way the about box comes back in front, centred, with the focus.
+    # A manager that reads the hints may refuse to minimise it at all.
     xdotool windowminimize "$about"
-    sleep 0.5
-    x_focus "$main" >/dev/null 2>&1 || true
-    deadline=$((SECONDS + 5))
-    until xwininfo -id "$about" | grep -q 'IsViewable' && x_wait_active "$about" 0 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "the minimised about box did not come back"
+    local click=no
+    if ! x_wait_gone "$about" 2 2>/dev/null; then
+        [[ $(xprop -id "$about" -notype _NET_WM_ALLOWED_ACTIONS) != *MINIMIZE* ]] ||
+            fail "$wm offers to minimise the about box but did not"
+        click=refused
+    elif xwininfo -id "$main" | grep -q 'IsViewable'; then
+        click=yes
+        x_click_at "$main" 1100 900
+    else
         x_focus "$main" >/dev/null 2>&1 || true
+    fi
+    local deadline=$((SECONDS + 5))
+    until xwininfo -id "$about" | grep -q 'IsViewable' && x_wait_active "$about" 0 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the minimised about box did not come back (click on the main menu: $click)"
+        [[ $click == no ]] && { x_focus "$main" >/dev/null 2>&1 || true; }
         sleep 0.2
     done
     (($(stack_position "$about") > $(stack_position "$main"))) || fail "the about box came back behind the main menu"

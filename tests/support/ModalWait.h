@@ -20,6 +20,8 @@ inline void when(std::function<bool()> ready, std::function<void()> action)
             *poll = nullptr;
         } else if (++*attempts < 500) {
             QTimer::singleShot(10, *poll);
+        } else {
+            *poll = nullptr; // given up: the poll no longer holds itself
         }
     };
     QTimer::singleShot(0, *poll);

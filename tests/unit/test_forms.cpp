@@ -307,8 +307,8 @@ void FormsTest::dispatcherReportsEveryKindOfError()
         if (raised == "std::bad_array_new_length")
             throw std::bad_array_new_length();
         if (raised == "QByteArray") {
-            // Larger than any address space: Qt refuses it before asking for memory.
-            const QByteArray huge(std::numeric_limits<qsizetype>::max() - 64, Qt::Uninitialized);
+            // With its header, larger than any size: Qt refuses it before asking for memory.
+            const QByteArray huge(std::numeric_limits<qsizetype>::max(), Qt::Uninitialized);
             after = !huge.isEmpty();
         }
         if (raised == "std::vector::reserve") {

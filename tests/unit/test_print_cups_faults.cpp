@@ -6,6 +6,7 @@
 //
 //   LUCIMAL_QUEUE       the default queue, a cups-pdf one
 //   LUCIMAL_CUPSD_PID   the private cupsd, stopped (SIGSTOP) or killed by the test
+//   LUCIMAL_OTHER_QUEUE another queue, to pick in the print dialog
 #include "cycle/U_prog.h"
 #include "printing/U_imp.h"
 #include "shell/U_une.h"
@@ -18,6 +19,7 @@
 #include "toolkit/Printer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QPrintDialog>
@@ -103,6 +105,7 @@ private slots:
     void stoppedDuringThePrompt();
     void stoppedDuringTheHandOver();
     void stoppedBeforeConfigure();
+    void stoppedWhileTheDialogIsOpen();
     void killedDuringAJob_data();
     void killedDuringAJob();
 
@@ -247,6 +250,42 @@ void PrintCupsFaultsTest::stoppedBeforeConfigure()
     watchDialog();
     F_imp->SpeedButton1->click();
     QVERIFY(dialogShown);
+    QCOMPARE(program_->errors.messages(), QStringList{});
+}
+
+// Qt's print dialog asks the print system itself, on the user-interface thread: each of its
+// waits is bounded, so picking another printer in it while the print system is stopped
+// ends, after a few seconds, instead of stopping the program for minutes.
+void PrintCupsFaultsTest::stoppedWhileTheDialogIsOpen()
+{
+    const QString other = qEnvironmentVariable("LUCIMAL_OTHER_QUEUE");
+    QVERIFY(!other.isEmpty());
+    bool picked = false;
+    qint64 took = -1;
+    whenModal<QPrintDialog>([&](QPrintDialog *dialog) {
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        const int index = printers ? printers->findText(other) : -1;
+        if (index >= 0 && index != printers->currentIndex()) {
+            signalCupsd(SIGSTOP);
+            stopped_ = true;
+            QElapsedTimer clock;
+            clock.start();
+            printers->setCurrentIndex(index);
+            took = clock.elapsed();
+            picked = true;
+        }
+        userinput::key(dialog, Qt::Key_Escape);
+    });
+    F_imp->SpeedButton1->click();
+    QVERIFY(picked);
+    qInfo("picking a printer with the print system stopped took %lld ms", took);
+    QVERIFY2(took < generousMilliseconds, qPrintable(QString::number(took)));
+
+    // Back, the report prints on the default printer, the dialog having been cancelled.
+    signalCupsd(SIGCONT);
+    stopped_ = false;
+    program_->errors.clear();
+    QVERIFY(printReport());
     QCOMPARE(program_->errors.messages(), QStringList{});
 }
 

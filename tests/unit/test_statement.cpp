@@ -341,6 +341,8 @@ void StatementTest::fileOverTheBoundIsRefusedUnread_data()
     QTest::newRow("10 MB of short lines")
         << line.repeated(10'000'000 / line.size()) << qint64(10'000'000) << true;
     // Files with a hole: the size of the file without the disk space.
+    QTest::newRow("one line of 1 MiB")
+        << QByteArray(1024 * 1024, 'W') << qint64(1024 * 1024) << true;
     QTest::newRow("one line of 50 MB") << QByteArray("W") << qint64(50'000'000) << false;
     QTest::newRow("2 GB") << QByteArray("EXERCICE 1\r\n") << qint64(2) * 1024 * 1024 * 1024 << true;
 }

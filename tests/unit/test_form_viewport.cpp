@@ -1,0 +1,123 @@
+// A window on a screen too small for it: the size and place it gets, and its designed client
+// area under scroll bars with every control where it was designed.
+#include "toolkit/Button.h"
+#include "toolkit/Form.h"
+#include "toolkit/FormViewport.h"
+#include "toolkit/Label.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+
+class FormViewportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fit_data();
+    void fit();
+    void placeInside_data();
+    void placeInside();
+    void aWindowThatFitsHasNoScrollBars();
+    void aWindowTooLargeScrollsItsDesignedArea();
+};
+
+void FormViewportTest::fit_data()
+{
+    QTest::addColumn<QSize>("designed");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("fitted");
+    // With openbox's frame (1, 20, 1, 5): the print dialog (561 x 388) and the cycle programmer
+    // (414 x 721) on the free area of each screen at each scale, in device-independent pixels;
+    // scroll bars are 14 wide.
+    QTest::newRow("fits exactly") << QSize(561, 388) << QRect(0, 0, 563, 413) << QSize(561, 388);
+    QTest::newRow("print dialog 800x600")
+        << QSize(561, 388) << QRect(0, 0, 800, 600) << QSize(561, 388);
+    QTest::newRow("print dialog 1024x768 at 2")
+        << QSize(561, 388) << QRect(0, 0, 512, 384) << QSize(509, 358);
+    QTest::newRow("programmer 800x600: taller, one bar beside")
+        << QSize(414, 721) << QRect(0, 0, 800, 600) << QSize(428, 574);
+    QTest::newRow("programmer 1920x1080 at 1.5")
+        << QSize(414, 721) << QRect(0, 0, 1280, 720) << QSize(428, 694);
+    QTest::newRow("wider only: one bar below")
+        << QSize(700, 200) << QRect(0, 0, 600, 800) << QSize(597, 214);
+    QTest::newRow("a panel takes the bottom")
+        << QSize(414, 721) << QRect(0, 0, 1280, 700) << QSize(428, 674);
+    QTest::newRow("no area known") << QSize(414, 721) << QRect() << QSize(414, 721);
+}
+
+void FormViewportTest::fit()
+{
+    QFETCH(QSize, designed);
+    QFETCH(QRect, available);
+    QFETCH(QSize, fitted);
+    QCOMPARE(tk::FormViewport::fit(designed, QMargins(1, 20, 1, 5), available, 14), fitted);
+}
+
+void FormViewportTest::placeInside_data()
+{
+    QTest::addColumn<QPoint>("wanted");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("placed");
+    const QRect screen(0, 0, 800, 600);
+    QTest::newRow("inside stays") << QPoint(502, 47) << QSize(291, 490) << screen
+                                  << QPoint(502, 47);
+    QTest::newRow("past the bottom goes up")
+        << QPoint(3, 25) << QSize(475, 582) << screen << QPoint(3, 18);
+    QTest::newRow("past the right goes left")
+        << QPoint(502, 47) << QSize(291, 490) << QRect(0, 0, 683, 512) << QPoint(392, 22);
+    QTest::newRow("a panel on top pushes down")
+        << QPoint(6, 16) << QSize(416, 300) << QRect(0, 30, 800, 570) << QPoint(6, 30);
+    QTest::newRow("too large keeps the title bar on screen")
+        << QPoint(10, 10) << QSize(900, 700) << screen << QPoint(0, 0);
+}
+
+void FormViewportTest::placeInside()
+{
+    QFETCH(QPoint, wanted);
+    QFETCH(QSize, outer);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, placed);
+    QCOMPARE(tk::FormViewport::placeInside(wanted, outer, available), placed);
+}
+
+void FormViewportTest::aWindowThatFitsHasNoScrollBars()
+{
+    tk::Form form(QStringLiteral("Petite"));
+    form.setBorder(tk::BorderStyle::Single);
+    form.setClientSize(300, 200);
+    auto *button = form.add<tk::PushButton>(QStringLiteral("OK"));
+    button->setBounds(10, 150, 80, 30);
+    QCOMPARE(form.widget()->size(), QSize(300, 200));
+    QVERIFY(!form.widget()->findChild<QScrollArea *>());
+    QCOMPARE(button->widget()->mapTo(form.widget(), QPoint(0, 0)), QPoint(10, 150));
+}
+
+void FormViewportTest::aWindowTooLargeScrollsItsDesignedArea()
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize designed(area.width() / 2, area.height() + 300);
+    tk::Form form(QStringLiteral("Grande"));
+    form.setBorder(tk::BorderStyle::Single);
+    form.setClientSize(designed.width(), designed.height());
+    auto *label = form.add<tk::Label>(QStringLiteral("Tout en bas"));
+    label->setBounds(20, designed.height() - 40, 120, 20);
+    form.show();
+
+    QVERIFY(form.widget()->height() < designed.height());
+    QVERIFY(form.widget()->frameGeometry().bottom() <= area.bottom());
+    auto *scroll = form.widget()->findChild<QScrollArea *>();
+    QVERIFY(scroll && scroll->isVisible());
+    // The layout inside is the designed one: the label keeps its place in the client area.
+    QCOMPARE(label->bounds(), QRect(20, designed.height() - 40, 120, 20));
+    QCOMPARE(scroll->widget()->size().height(), designed.height());
+    scroll->ensureWidgetVisible(label->widget());
+    const QPoint shown = label->widget()->mapTo(form.widget(), QPoint(0, 0));
+    QVERIFY(form.widget()->rect().contains(QRect(shown, label->widget()->size())));
+    form.close();
+}
+
+QTEST_MAIN(FormViewportTest)
+#include "test_form_viewport.moc"
