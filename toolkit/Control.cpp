@@ -315,7 +315,23 @@ void Control::setTextColor(const QColor &text)
 
 void Control::applyPalette()
 {
-    QPalette palette = widget_->palette();
+    // The colours the control already has are no change: a running cycle gives its fields
+    // their colours again at every step, and a new palette would have them laid out and drawn
+    // again for nothing.
+    const QPalette &current = widget_->palette();
+    const auto has = [&current](std::initializer_list<QPalette::ColorRole> roles,
+                                const QColor &colour) {
+        return std::all_of(roles.begin(), roles.end(),
+                           [&](QPalette::ColorRole role) { return current.color(role) == colour; });
+    };
+    const bool sameText =
+        !text_ || has({QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, *text_);
+    const bool sameBackground =
+        !background_ || (widget_->autoFillBackground() &&
+                         has({QPalette::Window, QPalette::Base, QPalette::Button}, *background_));
+    if (sameText && sameBackground)
+        return;
+    QPalette palette = current;
     if (text_) {
         palette.setColor(QPalette::WindowText, *text_);
         palette.setColor(QPalette::Text, *text_);
@@ -326,10 +342,6 @@ void Control::applyPalette()
         palette.setColor(QPalette::Base, *background_);
         palette.setColor(QPalette::Button, *background_);
     }
-    // The colours the control already has are no change: a new palette would have it laid out
-    // and drawn again for nothing.
-    if (palette == widget_->palette() && (!background_ || widget_->autoFillBackground()))
-        return;
     widget_->setPalette(palette);
     if (background_)
         widget_->setAutoFillBackground(true);
