@@ -146,11 +146,12 @@ step "./test.sh on the same system"
 in_chroot HOME=/root bash -c 'cd /src/lucimal && ./test.sh' >"$work/test.out" 2>&1
 status=$?
 tail -n 60 "$work/test.out"
-((status == 0)) || fail "./test.sh failed"
 # The tests' print servers were their own: the system's is neither running nor enabled.
 for m in /proc/[0-9]*; do
     [[ $(readlink "$m/root" 2>/dev/null) == "$root" && $(cat "$m/comm" 2>/dev/null) == cupsd ]] &&
         fail "a cupsd of the fresh system is running after ./test.sh"
 done
 in_chroot sh -c 'ls /etc/rc[2-5].d/S*cups 2>/dev/null' | grep -q . && fail "installing cups enabled the print server"
+[[ ! -e $root/usr/sbin/policy-rc.d ]] || fail "the set-up left its policy-rc.d behind"
+((status == 0)) || fail "./test.sh failed"
 step "done"

@@ -54,8 +54,12 @@ _hold_services() {
     _print_server_new=0
     dpkg-query -W -f='${Status}' cups-daemon 2>/dev/null | grep -q 'install ok installed' ||
         _print_server_new=1
-    [ -e /usr/sbin/policy-rc.d ] && return 0
     _held_policy=/usr/sbin/policy-rc.d
+    if [ -e "$_held_policy" ]; then
+        # One left by an interrupted run of ours goes once this install is over.
+        grep -q "Written by Lucimal's set-up" "$_held_policy" 2>/dev/null || _held_policy=""
+        return 0
+    fi
     printf '#!/bin/sh\n# Written by Lucimal'"'"'s set-up while it installs packages.\nexit 101\n' |
         "$@" tee "$_held_policy" >/dev/null
     "$@" chmod 0755 "$_held_policy"

@@ -130,7 +130,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names;
-        if (widget()->isEnabled()) {
+        if (pressable()) {
             if (dynamic_cast<const Button *>(control_))
                 names << pressAction();
             else if (dynamic_cast<const CheckBox *>(control_))
@@ -144,14 +144,12 @@ public:
     // would otherwise keep the answer back until that window is closed.
     void doAction(const QString &actionName) override
     {
-        if (!widget()->isEnabled())
-            return;
         if (actionName != pressAction() && actionName != toggleAction()) {
             QAccessibleWidget::doAction(actionName);
             return;
         }
         auto *button = qobject_cast<QAbstractButton *>(widget());
-        if (!button)
+        if (!button || !pressable())
             return;
         QMetaObject::invokeMethod(
             button, [button] { button->click(); }, Qt::QueuedConnection);
@@ -195,6 +193,9 @@ public:
     }
 
 private:
+    // A hidden button is there for no one, not even through the screen reader.
+    bool pressable() const { return widget()->isEnabled() && control_->isVisible(); }
+
     static QAccessible::Role roleOf(const Control *control)
     {
         if (dynamic_cast<const Button *>(control))

@@ -18,10 +18,10 @@ namespace {
 using namespace std::chrono_literals;
 
 // libcups is told to give up this much before the caller stops waiting: a request it gives up
-// on ends on its own, its connection is dropped, and no page comes out late. Giving up takes
-// libcups up to about two and a half seconds past its deadline (it has waits of its own of a
-// second).
-constexpr auto cupsMargin = 4s;
+// on ends on its own, its connection is dropped, and no page comes out late. A call's requests
+// end up to about 4 s past that deadline (each has waits of a second of its own that do not
+// ask whether to go on).
+constexpr auto cupsMargin = 5s;
 
 int screenPixelsPerInch()
 {
@@ -48,6 +48,18 @@ QString sentence(const QString &reason)
 QString failureOn(const QString &printer, const QString &reason)
 {
     return QStringLiteral("Échec de l'impression sur %1 : %2").arg(printer, reason);
+}
+
+// Once libcups has given up, every further request would wait a second or more for nothing:
+// the call ends at once, and the caller is told the print system does not answer.
+struct GaveUp
+{
+};
+
+void stopIfGaveUp()
+{
+    if (CupsClient::gaveUp())
+        throw GaveUp{};
 }
 
 } // namespace
@@ -141,6 +153,7 @@ void Printer::createDevice()
         return;
     device_ = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     device_->setResolution(screenPixelsPerInch_);
+    stopIfGaveUp();
 }
 
 // Qt takes only the default printer's name; its paper and the other settings a job carries are
@@ -152,9 +165,11 @@ void Printer::followDefault()
     if (chosen_ || printsToFile(*device_))
         return;
     const QString name = QPrinterInfo::defaultPrinterName();
+    stopIfGaveUp();
     if (name.isEmpty())
         return;
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    stopIfGaveUp();
     if (info.isNull())
         return;
     if (name != device_->printerName() || device_->outputFormat() != QPrinter::NativeFormat) {
@@ -178,6 +193,7 @@ void Printer::checkUsable()
         const QString before = device_->printerName();
         followDefault();
         if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+            stopIfGaveUp();
             // The default printer we printed on has not gone: the print system has.
             if (knewOne && !CupsClient::reachable())
                 throw Error(failureOn(before, CupsClient::unreachable()));
@@ -187,6 +203,7 @@ void Printer::checkUsable()
     const QString name = device_->printerName();
     if (device_->outputFormat() != QPrinter::NativeFormat || name.isEmpty() ||
         QPrinterInfo::printerInfo(name).isNull()) {
+        stopIfGaveUp();
         if (!name.isEmpty() && !CupsClient::reachable())
             throw Error(failureOn(name, CupsClient::unreachable()));
         throw Error(QStringLiteral("Imprimante sélectionnée incorrecte"));

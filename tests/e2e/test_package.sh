@@ -178,6 +178,10 @@ run_from_menu() {
         [[ $(readlink "/proc/$pid/cwd") == /usr/share/lucimal ]] ||
             harness_fail "the program runs in $(readlink "/proc/$pid/cwd"), not /usr/share/lucimal"
 
+        # Menus and task bars match the window to its entry by its class.
+        wm_class=$(xprop -id "$main" -notype WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')
+        [[ $wm_class == "$(sed -n 's/^StartupWMClass=//p' "$entry")" ]] ||
+            harness_fail "the window's class '$wm_class' is not the entry's StartupWMClass"
         x_wait_active "$main" 5 || x_focus "$main" || harness_fail "LUCIMAL does not get the focus"
         deadline=$((SECONDS + 5))
         until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do

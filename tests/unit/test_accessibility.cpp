@@ -109,6 +109,7 @@ private slots:
     void settingAValueRaisesTheChangeEvent();
     void tickingThroughTheToggleActionRunsTheLesson();
     void aDisabledButtonIgnoresItsPressAction();
+    void aHiddenButtonCannotBePressed();
     void theDisplaySaysWhatIsLit();
     void theRunnerMarksTheCurrentStep();
     void namesSurviveTheWidgetsDescriptionBeingDropped();
@@ -217,11 +218,14 @@ void AccessibilityTest::controlsSayWhatTheyAre()
 void AccessibilityTest::everyControlOfEveryWindowHasAName()
 {
     tk::Form *const forms[] = {F_une, F_manuel, F_Prog, F_simul, F_Enonce, F_imp, AboutBox};
+    int named = 0;
     for (tk::Form *form : forms) {
+        // The form's widget comes with every control's widget made.
         const QList<QWidget *> widgets = form->widget()->findChildren<QWidget *>();
         for (QWidget *widget : widgets) {
             if (!widget->property("tk.control").isValid())
                 continue;
+            ++named;
             QAccessibleInterface *iface = described(widget);
             QVERIFY(iface);
             QVERIFY2(!iface->text(QAccessible::Name).trimmed().isEmpty(),
@@ -230,6 +234,8 @@ void AccessibilityTest::everyControlOfEveryWindowHasAName()
                                 QStringLiteral(" has no name")));
         }
     }
+    // Every control of the seven windows, the ten step rows included.
+    QVERIFY2(named >= 90, qPrintable(QString::number(named)));
 }
 
 void AccessibilityTest::spinEditsAreValues_data()
@@ -316,6 +322,17 @@ void AccessibilityTest::aDisabledButtonIgnoresItsPressAction()
     QTest::qWait(50);
     QCOMPARE(F_Prog->valueField(1)->color(), tk::color::red);
     F_Prog->BitBtn3->click();
+}
+
+void AccessibilityTest::aHiddenButtonCannotBePressed()
+{
+    // "Impressions" is hidden for good: the print dialog stays out of reach.
+    F_une->showMaximized();
+    QAccessibleInterface *printing = described(F_une->SpeedButton7);
+    QVERIFY(!actionsOf(printing).contains(QAccessibleActionInterface::pressAction()));
+    printing->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(50);
+    QVERIFY(!F_imp->isVisible());
 }
 
 void AccessibilityTest::theDisplaySaysWhatIsLit()

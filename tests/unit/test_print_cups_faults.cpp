@@ -160,6 +160,7 @@ qsizetype PrintCupsFaultsTest::stepsDuring(const std::function<void()> &action)
     clock.start();
     action();
     lastTook_ = clock.elapsed();
+    qInfo("took %lld ms, %lld steps meanwhile", lastTook_, qint64(ticks_->steps.size() - before));
     return ticks_->steps.size() - before;
 }
 
