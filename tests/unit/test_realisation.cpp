@@ -1,0 +1,187 @@
+// Controls of a window that has not been shown yet: what they hold is readable, and once the
+// window is shown (or a Qt widget is asked for) their widgets have it all, in the order the
+// controls were made.
+#include "toolkit/Application.h"
+#include "toolkit/Button.h"
+#include "toolkit/CheckBox.h"
+#include "toolkit/Font.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+#include "toolkit/Memo.h"
+#include "toolkit/Panel.h"
+#include "toolkit/SpinEdit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+// One window holding one control of each kind that waits for its window, and a panel.
+struct Window
+{
+    tk::Form *form = nullptr;
+    tk::PushButton *first = nullptr;
+    tk::Memo *memo = nullptr;
+    tk::Panel *panel = nullptr;
+    tk::PushButton *inPanel = nullptr;
+    tk::Label *label = nullptr;
+    tk::CheckBox *box = nullptr;
+    tk::SpinEdit *field = nullptr;
+    int changes = 0;
+
+    Window()
+    {
+        form = new tk::Form(QStringLiteral("Fenêtre"));
+        form->setClientSize(300, 200);
+        tk::Application::instance().adoptForm(form, &form);
+        first = form->add<tk::PushButton>(QStringLiteral("&Premier"));
+        first->setBounds(0, 0, 80, 25);
+        memo = form->add<tk::Memo>();
+        memo->setBounds(0, 30, 200, 60);
+        memo->setLines({QStringLiteral("ligne 1"), QStringLiteral("ligne 2")});
+        panel = form->add<tk::Panel>();
+        panel->setBounds(0, 100, 300, 50);
+        inPanel = panel->add<tk::PushButton>(QStringLiteral("Dans le panneau"));
+        inPanel->setBounds(4, 4, 120, 25);
+        label = form->add<tk::Label>(QStringLiteral("avant"));
+        label->setBounds(210, 0, 80, 20);
+        box = form->add<tk::CheckBox>(QStringLiteral("Case"));
+        box->setBounds(210, 30, 80, 20);
+        field = form->add<tk::SpinEdit>(0, 10, 3);
+        field->setBounds(210, 60, 60, 22);
+        field->onChange = [this] { ++changes; };
+    }
+    ~Window() { tk::Application::instance().destroyForms(); }
+};
+
+QWidget *nextTabStop(QWidget *widget)
+{
+    QWidget *next = widget->nextInFocusChain();
+    while (!(next->focusPolicy() & Qt::TabFocus) && next != widget)
+        next = next->nextInFocusChain();
+    return next;
+}
+
+} // namespace
+
+class RealisationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aWindowNeverShownKeepsWhatItsControlsWereGiven();
+    void showingGivesTheWidgetsWhatTheControlsKept();
+    void tabAndStackingFollowTheOrderControlsWereMade();
+    void askingForOneWidgetRealisesItsWindow();
+};
+
+void RealisationTest::aWindowNeverShownKeepsWhatItsControlsWereGiven()
+{
+    Window window;
+    window.field->setValue(7);
+    window.field->setValue(7);
+    window.field->setValue(42);
+    window.box->setChecked(true);
+    window.label->setCaption(QStringLiteral("après"));
+    window.label->setFont(tk::makeFont(QStringLiteral("Arial"), 19));
+    window.first->setEnabled(false);
+    window.inPanel->setVisible(false);
+
+    // A change of the value is one whether or not the field's widget exists yet.
+    QCOMPARE(window.changes, 2);
+    QCOMPARE(window.field->value(), 10);
+    QCOMPARE(window.field->text(), QStringLiteral("10"));
+    QVERIFY(window.box->isChecked());
+    QCOMPARE(window.label->caption(), QStringLiteral("après"));
+    QCOMPARE(window.label->font().pixelSize(), 19);
+    QCOMPARE(window.memo->lines(),
+             (QStringList{QStringLiteral("ligne 1"), QStringLiteral("ligne 2")}));
+    QVERIFY(!window.first->isEnabled());
+    QVERIFY(!window.inPanel->isVisible());
+    QCOMPARE(window.memo->bounds(), QRect(0, 30, 200, 60));
+}
+
+void RealisationTest::showingGivesTheWidgetsWhatTheControlsKept()
+{
+    Window window;
+    window.field->setValue(5);
+    window.box->setChecked(true);
+    window.label->setCaption(QStringLiteral("après"));
+    window.label->setFont(tk::makeFont(QStringLiteral("Arial"), 19));
+    window.label->setColor(QColor(255, 0, 0));
+    window.first->setEnabled(false);
+    window.inPanel->setVisible(false);
+    window.inPanel->setHint(QStringLiteral("bulle"));
+    const int changes = window.changes;
+    window.form->show();
+
+    // Making the widgets is no change of anything.
+    QCOMPARE(window.changes, changes);
+    QCOMPARE(window.field->editor()->text(), QStringLiteral("5"));
+    QVERIFY(static_cast<QAbstractButton *>(window.box->widget())->isChecked());
+    auto *label = static_cast<QLabel *>(window.label->widget());
+    QCOMPARE(label->text(), QStringLiteral("après"));
+    QCOMPARE(label->font().pixelSize(), 19);
+    QCOMPARE(label->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(window.memo->editor()->toPlainText(), QStringLiteral("ligne 1\nligne 2"));
+    QCOMPARE(window.memo->editor()->geometry(), QRect(0, 30, 200, 60));
+    QVERIFY(!window.first->widget()->isEnabled());
+    QVERIFY(window.inPanel->widget()->isHidden());
+    QCOMPARE(window.inPanel->widget()->toolTip(), QStringLiteral("bulle"));
+    QCOMPARE(static_cast<QAbstractButton *>(window.first->widget())->text(),
+             QStringLiteral("&Premier"));
+
+    // Once shown, the controls and their widgets are one.
+    window.field->setValue(6);
+    QCOMPARE(window.field->editor()->text(), QStringLiteral("6"));
+    QCOMPARE(window.changes, changes + 1);
+    QTest::mouseClick(window.box->widget(), Qt::LeftButton);
+    QVERIFY(!window.box->isChecked());
+}
+
+void RealisationTest::tabAndStackingFollowTheOrderControlsWereMade()
+{
+    Window window;
+    window.form->show();
+    // The text box and the fields are made after the buttons, and still come in between.
+    QWidget *first = window.first->widget();
+    QCOMPARE(nextTabStop(first), window.memo->widget());
+    QCOMPARE(nextTabStop(window.memo->widget()), window.inPanel->widget());
+    QCOMPARE(nextTabStop(window.inPanel->widget()), window.box->widget());
+    QCOMPARE(nextTabStop(window.box->widget()), window.field->widget());
+
+    // The window's controls are all children of its client area.
+    const QObjectList stacked = first->parentWidget()->children();
+    const qsizetype memo = stacked.indexOf(window.memo->widget());
+    const qsizetype panel = stacked.indexOf(window.panel->widget());
+    QVERIFY(stacked.indexOf(first) < memo);
+    QVERIFY(memo < panel);
+    QVERIFY(panel < stacked.indexOf(window.label->widget()));
+
+    // A control made in a window already shown is there at once, after the others.
+    tk::Label *later = window.form->add<tk::Label>(QStringLiteral("plus tard"));
+    QVERIFY(later->isRealised());
+    QCOMPARE(static_cast<QLabel *>(later->qtWidget())->text(), QStringLiteral("plus tard"));
+    QCOMPARE(first->parentWidget()->children().last(), later->qtWidget());
+}
+
+void RealisationTest::askingForOneWidgetRealisesItsWindow()
+{
+    Window window;
+    QWidget *field = window.field->widget();
+    QCOMPARE(field->window(), window.form->qtWidget());
+    QCOMPARE(static_cast<QLineEdit *>(field)->text(), QStringLiteral("3"));
+    // Its neighbours are realised with it, so that the window keeps its order.
+    QVERIFY(window.first->isRealised());
+    QVERIFY(window.inPanel->isRealised());
+    QVERIFY(!window.form->isVisible());
+    QCOMPARE(nextTabStop(window.box->widget()), field);
+}
+
+QTEST_MAIN(RealisationTest)
+
+#include "test_realisation.moc"
