@@ -40,11 +40,16 @@ art::Segment segmentShape(int segment)
     }
 }
 
-// What a screen reader says of the display: each picture's state, and the lit segments.
+// What a screen reader says of one picture.
 void describe(int segment, bool lit)
 {
     F_simul->segmentImage(segment)->setAccessibleDescription(lit ? QStringLiteral("allumé")
                                                                  : QStringLiteral("éteint"));
+}
+
+// What a screen reader says of the window: the segments whose pictures are lit.
+void describeWindow()
+{
     QStringList litNames;
     for (int i = 0; i <= 7; ++i) {
         if (F_simul->segmentImage(i)->accessibleDescription() == QStringLiteral("allumé"))
@@ -55,10 +60,30 @@ void describe(int segment, bool lit)
                                                                litNames.join(u", "));
 }
 
-void load(int segment, bool lit)
+// The window is described once per update, after its pictures, even when a picture could
+// not be read: the description then names the segments loaded before it.
+class WindowDescription
+{
+public:
+    WindowDescription() = default;
+    WindowDescription(const WindowDescription &) = delete;
+    WindowDescription &operator=(const WindowDescription &) = delete;
+    ~WindowDescription()
+    {
+        if (changed_)
+            describeWindow();
+    }
+    void changed() { changed_ = true; }
+
+private:
+    bool changed_ = false;
+};
+
+void load(int segment, bool lit, WindowDescription &description)
 {
     F_simul->segmentImage(segment)->loadFromFile(QString::fromLatin1(pictureFile(segment, lit)));
     describe(segment, lit);
+    description.changed();
 }
 
 } // namespace
@@ -94,16 +119,18 @@ QString segmentControlName(int segment)
 
 void fullUpdate(std::int16_t value)
 {
-    decide(value, [](int segment, bool lit) { load(segment, lit); });
+    WindowDescription description;
+    decide(value, [&](int segment, bool lit) { load(segment, lit, description); });
 }
 
 void incrementalUpdate(std::int16_t value, std::array<bool, 8> &flags)
 {
+    WindowDescription description;
     decide(value, [&](int segment, bool lit) {
         if (lit == flags[segment])
             return;
         flags[segment] = lit;
-        load(segment, lit);
+        load(segment, lit, description);
     });
 }
 
@@ -112,6 +139,7 @@ void incrementalUpdate(std::int16_t value, std::array<bool, 8> &flags)
 void initafficheur()
 {
     allume.fill(false);
+    display::WindowDescription description;
     for (int segment = 0; segment <= 7; ++segment)
-        display::load(segment, false);
+        display::load(segment, false, description);
 }
