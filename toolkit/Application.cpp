@@ -30,7 +30,6 @@ void Application::prepare()
     if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
-    QGuiApplication::setDesktopFileName(QStringLiteral("fr.quorvin.lucimal"));
 }
 
 void Application::setTitle(const QString &title)
@@ -38,6 +37,11 @@ void Application::setTitle(const QString &title)
     title_ = title;
     // Only the internal name: a display name would be appended to every window title.
     QCoreApplication::setApplicationName(title.toLower());
+}
+
+void Application::setDesktopEntry(const QString &id)
+{
+    QGuiApplication::setDesktopFileName(id);
 }
 
 void Application::adoptForm(Form *form, Form **instance)

@@ -23,6 +23,8 @@ public:
     // French texts for Qt's own dialogs and the font mapping; once, before any window.
     void prepare();
     void setTitle(const QString &title);
+    // The name of the program's desktop entry, by which desktops match its windows to it.
+    void setDesktopEntry(const QString &id);
     QString title() const { return title_; }
 
     // Creates a window and stores it in its global instance; the first one is the main window.
