@@ -83,8 +83,8 @@ void Application::dispatch(const std::function<void()> &handler)
 {
     if (!handler)
         return;
-    // Only the toolkit's own errors carry a text for the pupil. The C++ library and Qt word
-    // theirs in English for a programmer ("std::bad_alloc"): the pupil gets one fixed French
+    // Only the toolkit's own errors carry a text for the user. The C++ library and Qt word
+    // theirs in English for a programmer ("std::bad_alloc"): the user gets one fixed French
     // text instead, and the original goes to the program's error output.
     try {
         handler();

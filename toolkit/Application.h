@@ -74,7 +74,7 @@ private:
 
     Application() = default;
     void showMessageBox(const QString &text);
-    // Reports an error whose own text is not for the pupil under a French one.
+    // Reports an error whose own text is not for the user under a French one.
     void reportUnworded(const char *original, const QString &text);
 
     QString title_;
