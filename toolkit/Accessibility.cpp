@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QWidget>
 
 namespace tk::accessibility {
@@ -28,6 +29,13 @@ Control *controlOf(const QObject *object)
 Form *formOf(const QObject *object)
 {
     return static_cast<Form *>(object->property("tk.form").value<void *>());
+}
+
+// A modal window blocks the others' input; a screen reader's actions are input too.
+bool blockedByModal(const QWidget *widget)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != widget->window();
 }
 
 // A text that a screen reader reads but cannot change through this interface: the readout of
@@ -151,8 +159,14 @@ public:
         auto *button = qobject_cast<QAbstractButton *>(widget());
         if (!button || !pressable())
             return;
+        // A modal window may have opened before the click comes round.
         QMetaObject::invokeMethod(
-            button, [button] { button->click(); }, Qt::QueuedConnection);
+            button,
+            [button] {
+                if (button->isEnabled() && !blockedByModal(button))
+                    button->click();
+            },
+            Qt::QueuedConnection);
     }
 
     // Value: a spin edit's number, and a readout's when it shows one.
@@ -166,7 +180,8 @@ public:
     }
     void setCurrentValue(const QVariant &value) override
     {
-        if (auto *spin = dynamic_cast<SpinEdit *>(control_); spin && widget()->isEnabled())
+        if (auto *spin = dynamic_cast<SpinEdit *>(control_);
+            spin && widget()->isEnabled() && !blockedByModal(widget()))
             spin->setValue(value.toInt());
     }
     QVariant maximumValue() const override
@@ -194,7 +209,10 @@ public:
 
 private:
     // A hidden button is there for no one, not even through the screen reader.
-    bool pressable() const { return widget()->isEnabled() && control_->isVisible(); }
+    bool pressable() const
+    {
+        return widget()->isEnabled() && control_->isVisible() && !blockedByModal(widget());
+    }
 
     static QAccessible::Role roleOf(const Control *control)
     {

@@ -9,6 +9,7 @@
 #include "shell/U_une.h"
 #include "statement/U_enonce.h"
 #include "tests/support/ProgramFixture.h"
+#include "toolkit/Application.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Control.h"
 
@@ -16,7 +17,9 @@
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -110,6 +113,7 @@ private slots:
     void tickingThroughTheToggleActionRunsTheLesson();
     void aDisabledButtonIgnoresItsPressAction();
     void aHiddenButtonCannotBePressed();
+    void aWindowBlockedByAModalOneTakesNoAction();
     void theDisplaySaysWhatIsLit();
     void theRunnerMarksTheCurrentStep();
     void namesSurviveTheWidgetsDescriptionBeingDropped();
@@ -333,6 +337,62 @@ void AccessibilityTest::aHiddenButtonCannotBePressed()
     printing->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QTest::qWait(50);
     QVERIFY(!F_imp->isVisible());
+}
+
+// While the about box is open the other windows take no input, and a screen reader's
+// actions are input like any other.
+void AccessibilityTest::aWindowBlockedByAModalOneTakesNoAction()
+{
+    F_une->showMaximized();
+    F_une->SpeedButton1->click();
+    F_une->SpeedButton2->click();
+    QVERIFY(F_manuel->isVisible() && F_Prog->isVisible());
+    const QString press = QAccessibleActionInterface::pressAction();
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    struct Attempt
+    {
+        const char *what;
+        std::function<void()> act;
+        std::function<bool()> changed;
+    };
+    const Attempt attempts[] = {
+        {"exercise 3 pressed",
+         [&] { described(F_une->SpeedButton9)->actionInterface()->doAction(press); },
+         [] { return exercice != 1; }},
+        {"quit pressed", [&] { described(F_une->BitBtn1)->actionInterface()->doAction(press); },
+         [] { return tk::Application::instance().isTerminated(); }},
+        {"lesson box toggled",
+         [&] { described(F_manuel->CheckBox1)->actionInterface()->doAction(toggle); },
+         [] { return F_manuel->CheckBox1->isChecked(); }},
+        {"run once pressed",
+         [&] { described(F_Prog->BitBtn4)->actionInterface()->doAction(press); },
+         [] { return !F_Prog->SpeedButton1->isEnabled(); }},
+        {"value set",
+         [&] { described(F_Prog->valueField(1))->valueInterface()->setCurrentValue(5); },
+         [] { return F_Prog->valueField(1)->value() != 0; }},
+    };
+    QStringList offered, changed;
+    QTimer::singleShot(50, [&] {
+        for (const Attempt &attempt : attempts) {
+            attempt.act();
+            QTest::qWait(30);
+            if (attempt.changed())
+                changed << QString::fromLatin1(attempt.what);
+        }
+        for (tk::Control *control : {static_cast<tk::Control *>(F_une->SpeedButton9),
+                                     static_cast<tk::Control *>(F_manuel->CheckBox1)}) {
+            const QStringList actions = actionsOf(described(control));
+            if (actions.contains(press) || actions.contains(toggle))
+                offered << control->accessibleName();
+        }
+        AboutBox->OKButton->click();
+    });
+    AboutBox->showModal();
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u", ")));
+    QVERIFY2(offered.isEmpty(), qPrintable(offered.join(u", ")));
+    // Closed, the box blocks nothing any more.
+    described(F_manuel->CheckBox1)->actionInterface()->doAction(toggle);
+    QTRY_VERIFY(F_manuel->CheckBox1->isChecked());
 }
 
 void AccessibilityTest::theDisplaySaysWhatIsLit()
