@@ -5,6 +5,7 @@
 #include <vector>
 
 class QEventLoop;
+class QImage;
 class QWidget;
 
 namespace tk {
@@ -24,6 +25,8 @@ public:
     void prepare();
     void setTitle(const QString &title);
     QString title() const { return title_; }
+    // The program's icon: every window and the error box carry it, as the main window does.
+    void setIcon(const QImage &icon);
 
     // Creates a window and stores it in its global instance; the first one is the main window.
     template <class F> void createForm(F *&instance)
