@@ -30,6 +30,7 @@ int run()
     tk::Application &application = tk::Application::instance();
     application.prepare();
     application.setTitle(QStringLiteral("LUCIMAL"));
+    application.setDesktopEntry(QStringLiteral("fr.quorvin.lucimal"));
     createWindows();
     return application.run();
 }

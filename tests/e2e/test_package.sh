@@ -183,11 +183,7 @@ run_from_menu() {
         [[ $wm_class == "$(sed -n 's/^StartupWMClass=//p' "$entry")" ]] ||
             harness_fail "the window's class '$wm_class' is not the entry's StartupWMClass"
         x_wait_active "$main" 5 || x_focus "$main" || harness_fail "LUCIMAL does not get the focus"
-        deadline=$((SECONDS + 5))
-        until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
-            ((SECONDS < deadline)) || harness_fail "LUCIMAL is not maximised"
-            sleep 0.1
-        done
+        x_wait_maximised "$main" 5 || harness_fail "LUCIMAL is not maximised"
         x_wait_painted "$main" 5 || true
 
         # "Comment éclairer ?" opens the lesson, which shows the display all unlit: the

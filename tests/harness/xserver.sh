@@ -354,6 +354,17 @@ x_window_state() {
     xprop -id "$1" -notype _NET_WM_STATE 2>/dev/null | grep -o '_NET_WM_STATE_[A-Z_]*'
 }
 
+# x_wait_maximised ID [TIMEOUT]: waits until the window manager has maximised the window
+# across the screen.
+x_wait_maximised() {
+    local id=$1 timeout=${2:-5}
+    local deadline=$((SECONDS + timeout))
+    until [[ $(x_window_state "$id") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
 # x_active_window: prints the id of the focused window (as hex).
 x_active_window() {
     xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-fA-F]*' | head -n 1
