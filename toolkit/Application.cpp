@@ -6,9 +6,12 @@
 #include "toolkit/Font.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTranslator>
 
 #include <new>
@@ -37,6 +40,11 @@ void Application::setTitle(const QString &title)
     title_ = title;
     // Only the internal name: a display name would be appended to every window title.
     QCoreApplication::setApplicationName(title.toLower());
+}
+
+void Application::setIcon(const QImage &icon)
+{
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
 void Application::setDesktopEntry(const QString &id)

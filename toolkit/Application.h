@@ -5,6 +5,7 @@
 #include <vector>
 
 class QEventLoop;
+class QImage;
 class QWidget;
 
 namespace tk {
@@ -26,6 +27,8 @@ public:
     // The name of the program's desktop entry, by which desktops match its windows to it.
     void setDesktopEntry(const QString &id);
     QString title() const { return title_; }
+    // The program's icon: every window and the error box carry it, as the main window does.
+    void setIcon(const QImage &icon);
 
     // Creates a window and stores it in its global instance; the first one is the main window.
     template <class F> void createForm(F *&instance)
