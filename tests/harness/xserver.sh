@@ -379,15 +379,19 @@ x_active_window() {
     xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-fA-F]*' | head -n 1
 }
 
-# x_wait_active ID [TIMEOUT]: waits until the window has the focus.
+# x_wait_active ID [TIMEOUT]: waits until the window has the focus: the window manager
+# names it active and X sends it the keys. Some managers publish the first before they
+# move the keyboard, and a key typed in between goes to the window that had it.
 x_wait_active() {
     local id=$1 timeout=${2:-5}
-    local deadline=$((SECONDS + timeout)) active
+    local deadline=$((SECONDS + timeout)) active keys
     while :; do
         active=$(x_active_window) || true
-        [[ -n $active ]] && (($(printf '%d' "$active") == $(printf '%d' "$id"))) && return 0
+        keys=$(xdotool getwindowfocus 2>/dev/null) || true
+        [[ -n $active && -n $keys ]] && (($(printf '%d' "$active") == $(printf '%d' "$id"))) &&
+            ((keys == $(printf '%d' "$id"))) && return 0
         if ((SECONDS >= deadline)); then
-            _x_log "window $id not focused after ${timeout} s (focus: ${active:-none})"
+            _x_log "window $id not focused after ${timeout} s (active: ${active:-none}, keys to: ${keys:-none})"
             return 1
         fi
         sleep 0.1
