@@ -303,6 +303,15 @@ x_wait_window() {
     done
 }
 
+# x_windows_titled NAME: prints how many managed windows are titled exactly NAME.
+x_windows_titled() {
+    local id count=0
+    for id in $(xprop -root -notype _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-fA-F]*'); do
+        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && count=$((count + 1))
+    done
+    echo "$count"
+}
+
 # x_wait_gone ID [TIMEOUT]: waits until the window is destroyed or unmapped.
 x_wait_gone() {
     local id=$1 timeout=${2:-10}
