@@ -4,6 +4,7 @@
 #include "display/U_simul.h"
 #include "lesson/U_manuel.h"
 #include "printing/U_imp.h"
+#include "resources/artwork/Artwork.h"
 #include "shell/U_about.h"
 #include "shell/U_une.h"
 #include "statement/U_enonce.h"
@@ -14,6 +15,7 @@ namespace startup {
 void createWindows()
 {
     tk::Application &application = tk::Application::instance();
+    application.setIcon(art::programIcon());
     application.createForm(F_une);
     application.createForm(F_manuel);
     application.createForm(F_Prog);
@@ -28,6 +30,7 @@ int run()
     tk::Application &application = tk::Application::instance();
     application.prepare();
     application.setTitle(QStringLiteral("LUCIMAL"));
+    application.setDesktopEntry(QStringLiteral("fr.quorvin.lucimal"));
     createWindows();
     return application.run();
 }

@@ -93,7 +93,10 @@ public:
         case QAccessible::Name:
             return control_->accessibleName();
         case QAccessible::Description: {
+            // A control described by nothing else is described by its hint, as Qt does.
             QString description = control_->accessibleDescription();
+            if (description.isEmpty())
+                description = widget()->toolTip();
             const Form *form = Form::of(widget());
             const QString announced = form ? form->announcementFor(widget()) : QString();
             if (!announced.isEmpty())

@@ -6,9 +6,12 @@
 #include "toolkit/Font.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTranslator>
 
 #include <new>
@@ -30,7 +33,6 @@ void Application::prepare()
     if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
-    QGuiApplication::setDesktopFileName(QStringLiteral("fr.quorvin.lucimal"));
 }
 
 void Application::setTitle(const QString &title)
@@ -38,6 +40,16 @@ void Application::setTitle(const QString &title)
     title_ = title;
     // Only the internal name: a display name would be appended to every window title.
     QCoreApplication::setApplicationName(title.toLower());
+}
+
+void Application::setIcon(const QImage &icon)
+{
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+}
+
+void Application::setDesktopEntry(const QString &id)
+{
+    QGuiApplication::setDesktopFileName(id);
 }
 
 void Application::adoptForm(Form *form, Form **instance)
@@ -79,8 +91,8 @@ void Application::dispatch(const std::function<void()> &handler)
 {
     if (!handler)
         return;
-    // Only the toolkit's own errors carry a text for the pupil. The C++ library and Qt word
-    // theirs in English for a programmer ("std::bad_alloc"): the pupil gets one fixed French
+    // Only the toolkit's own errors carry a text for the user. The C++ library and Qt word
+    // theirs in English for a programmer ("std::bad_alloc"): the user gets one fixed French
     // text instead, and the original goes to the program's error output.
     try {
         handler();

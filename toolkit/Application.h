@@ -5,6 +5,7 @@
 #include <vector>
 
 class QEventLoop;
+class QImage;
 class QWidget;
 
 namespace tk {
@@ -23,7 +24,11 @@ public:
     // French texts for Qt's own dialogs and the font mapping; once, before any window.
     void prepare();
     void setTitle(const QString &title);
+    // The name of the program's desktop entry, by which desktops match its windows to it.
+    void setDesktopEntry(const QString &id);
     QString title() const { return title_; }
+    // The program's icon: every window and the error box carry it, as the main window does.
+    void setIcon(const QImage &icon);
 
     // Creates a window and stores it in its global instance; the first one is the main window.
     template <class F> void createForm(F *&instance)
@@ -72,7 +77,7 @@ private:
 
     Application() = default;
     void showMessageBox(const QString &text);
-    // Reports an error whose own text is not for the pupil under a French one.
+    // Reports an error whose own text is not for the user under a French one.
     void reportUnworded(const char *original, const QString &text);
 
     QString title_;

@@ -111,10 +111,7 @@ Button::Button(Container &parent, const QString &caption)
     : Control(parent,
               [this] {
                   auto *made = new ButtonWidget(this);
-                  made->glyph = glyph_;
-                  made->side = side_;
-                  made->margin = margin_;
-                  made->spacing = spacing_;
+                  giveLooks(*made);
                   made->setFocusPolicy(focusPolicy_);
                   return made;
               }),
@@ -150,35 +147,39 @@ QString Button::caption() const
 void Button::setGlyph(const Glyph &glyph)
 {
     glyph_ = glyph;
-    if (ButtonWidget *made = buttonWidget()) {
-        made->glyph = glyph;
-        made->update();
-    }
+    restyle();
 }
 
 void Button::setGlyphSide(GlyphSide side)
 {
     side_ = side;
-    if (ButtonWidget *made = buttonWidget()) {
-        made->side = side;
-        made->update();
-    }
+    restyle();
 }
 
 void Button::setMargin(int margin)
 {
     margin_ = margin;
-    if (ButtonWidget *made = buttonWidget()) {
-        made->margin = margin;
-        made->update();
-    }
+    restyle();
 }
 
 void Button::setSpacing(int spacing)
 {
     spacing_ = spacing;
+    restyle();
+}
+
+void Button::giveLooks(ButtonWidget &made) const
+{
+    made.glyph = glyph_;
+    made.side = side_;
+    made.margin = margin_;
+    made.spacing = spacing_;
+}
+
+void Button::restyle()
+{
     if (ButtonWidget *made = buttonWidget()) {
-        made->spacing = spacing;
+        giveLooks(*made);
         made->update();
     }
 }

@@ -58,6 +58,9 @@ private:
     friend class ButtonWidget;
     void clicked();
     Form *owningForm() const;
+    // The looks kept here, given to the widget when it is made and whenever one changes.
+    void giveLooks(ButtonWidget &made) const;
+    void restyle();
 
     ButtonKind kind_ = ButtonKind::Custom;
     // What the widget is made with.

@@ -315,9 +315,9 @@ void Control::setTextColor(const QColor &text)
 
 void Control::applyPalette()
 {
-    // The colours the control already has are no change: a running cycle gives its fields
-    // their colours again at every step, and a new palette would have them laid out and drawn
-    // again for nothing.
+    // The colours the control already has are no change: a window that sets the same colours
+    // again at every timer tick would otherwise have its controls laid out and drawn again for
+    // nothing.
     const QPalette &current = widget_->palette();
     const auto has = [&current](std::initializer_list<QPalette::ColorRole> roles,
                                 const QColor &colour) {

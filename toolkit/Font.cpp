@@ -12,23 +12,37 @@ struct Substitute
 {
     const char *designed;
     const char *installed;
+    QFont::StyleHint kind;
 };
 
 // Liberation fonts share Arial's and Times New Roman's metrics, so captions fit their boxes.
 constexpr std::array<Substitute, 4> substitutes{{
-    {"Arial", "Liberation Sans"},
-    {"MS Sans Serif", "Liberation Sans"},
-    {"System", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
+    {"Arial", "Liberation Sans", QFont::SansSerif},
+    {"MS Sans Serif", "Liberation Sans", QFont::SansSerif},
+    {"System", "Liberation Sans", QFont::SansSerif},
+    {"Times New Roman", "Liberation Serif", QFont::Serif},
 }};
 
-QString installedFamily(const QString &family)
+const Substitute *substituteFor(const QString &family)
 {
     for (const Substitute &substitute : substitutes) {
         if (family == QLatin1String(substitute.designed))
-            return QString::fromLatin1(substitute.installed);
+            return &substitute;
     }
-    return family;
+    return nullptr;
+}
+
+QString installedFamily(const QString &family)
+{
+    const Substitute *substitute = substituteFor(family);
+    return substitute ? QString::fromLatin1(substitute->installed) : family;
+}
+
+// Where the family is missing, a face of the same kind rather than the first one found.
+QFont::StyleHint kindOf(const QString &family)
+{
+    const Substitute *substitute = substituteFor(family);
+    return substitute ? substitute->kind : QFont::SansSerif;
 }
 
 } // namespace
@@ -36,8 +50,7 @@ QString installedFamily(const QString &family)
 QFont makeFont(const QString &family, int pixelHeight, FontStyles styles)
 {
     QFont font(installedFamily(family));
-    // Where the family is missing, a face of the same kind rather than the first one found.
-    font.setStyleHint(family == QLatin1String("Times New Roman") ? QFont::Serif : QFont::SansSerif);
+    font.setStyleHint(kindOf(family));
     font.setPixelSize(pixelHeight);
     // The old system font is a bold face; its captions are drawn that way.
     if (family == QLatin1String("System"))
@@ -75,9 +88,10 @@ void installFontSubstitutes()
                                   QString::fromLatin1(substitute.installed));
     // Controls without a font of their own use the old default face, mapped like the others,
     // at the platform's size: never whichever face the machine happens to prefer.
+    const QString defaultFace = QStringLiteral("MS Sans Serif");
     QFont font = QApplication::font();
-    font.setFamilies({installedFamily(QStringLiteral("MS Sans Serif"))});
-    font.setStyleHint(QFont::SansSerif);
+    font.setFamilies({installedFamily(defaultFace)});
+    font.setStyleHint(kindOf(defaultFace));
     QApplication::setFont(font);
 }
 

@@ -403,15 +403,21 @@ bool Form::isVisible() const
     return widget_->isVisible();
 }
 
+void Form::prepareShowing()
+{
+    placeBeforeShowing();
+    // The handler runs while the window is being shown; its error does not stop the showing.
+    Application::instance().dispatch(onShow);
+    // The window manager reads the hints from the native window, made here before it is mapped.
+    widget_->winId();
+    tellWindowManager();
+}
+
 void Form::show()
 {
     if (!widget_->isVisible()) {
         realise();
-        placeBeforeShowing();
-        // The handler runs while the window is being shown; its error does not stop the showing.
-        Application::instance().dispatch(onShow);
-        widget_->winId();
-        tellWindowManager();
+        prepareShowing();
         widget_->show();
     }
     bringToFront();
@@ -422,12 +428,8 @@ void Form::show()
 void Form::showMaximized()
 {
     realise();
-    if (!widget_->isVisible()) {
-        placeBeforeShowing();
-        Application::instance().dispatch(onShow);
-        widget_->winId();
-        tellWindowManager();
-    }
+    if (!widget_->isVisible())
+        prepareShowing();
     widget_->showMaximized();
     bringToFront();
 }

@@ -107,6 +107,8 @@ public:
 private:
     friend class FormWidget;
     void placeBeforeShowing();
+    // What a window not yet visible goes through before Qt shows it, normal or maximised.
+    void prepareShowing();
     static void applyTabOrder(const std::vector<Control *> &controls);
     void place(const QMargins &frame);
     void fitToFrame();

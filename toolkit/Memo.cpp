@@ -10,6 +10,24 @@
 
 namespace tk {
 
+namespace {
+
+void applyScrollBars(QPlainTextEdit &editor, ScrollBars bars)
+{
+    const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
+    const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
+    editor.setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    editor.setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+                                                   : Qt::ScrollBarAlwaysOff);
+}
+
+void applyWordWrap(QPlainTextEdit &editor, bool wrap)
+{
+    editor.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+} // namespace
+
 // A text box lays its text out as soon as it is made, so it is made when its window is first
 // shown; until then the memo keeps its lines and settings.
 Memo::Memo(Container &parent) : Control(parent, [this] { return makeEditor(); })
@@ -25,16 +43,10 @@ QWidget *Memo::makeEditor() const
     editor->setUndoRedoEnabled(false);
     // Tab leaves the text for the next control, as in a memo that does not want tabs.
     editor->setTabChangesFocus(true);
-    if (bars_) {
-        const bool vertical = *bars_ == ScrollBars::Vertical || *bars_ == ScrollBars::Both;
-        const bool horizontal = *bars_ == ScrollBars::Horizontal || *bars_ == ScrollBars::Both;
-        editor->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn
-                                                    : Qt::ScrollBarAlwaysOff);
-        editor->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
-                                                        : Qt::ScrollBarAlwaysOff);
-    }
+    if (bars_)
+        applyScrollBars(*editor, *bars_);
     if (wordWrap_)
-        editor->setLineWrapMode(*wordWrap_ ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        applyWordWrap(*editor, *wordWrap_);
     return editor;
 }
 
@@ -101,21 +113,15 @@ QStringList Memo::decodeLines(const QByteArray &bytes)
 void Memo::setScrollBars(ScrollBars bars)
 {
     bars_ = bars;
-    if (QPlainTextEdit *shown = madeEditor()) {
-        const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
-        const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
-        shown->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn
-                                                   : Qt::ScrollBarAlwaysOff);
-        shown->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
-                                                       : Qt::ScrollBarAlwaysOff);
-    }
+    if (QPlainTextEdit *shown = madeEditor())
+        applyScrollBars(*shown, bars);
 }
 
 void Memo::setWordWrap(bool wrap)
 {
     wordWrap_ = wrap;
     if (QPlainTextEdit *shown = madeEditor())
-        shown->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        applyWordWrap(*shown, wrap);
 }
 
 void Memo::setReadOnly(bool readOnly)

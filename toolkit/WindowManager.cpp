@@ -35,6 +35,12 @@ xcb_atom_t frameExtentsAtom(xcb_connection_t *c)
     return frameExtents;
 }
 
+xcb_atom_t motifHintsAtom(xcb_connection_t *c)
+{
+    static const xcb_atom_t motifHints = atom(c, "_MOTIF_WM_HINTS");
+    return motifHints;
+}
+
 class FrameWatcher : public QAbstractNativeEventFilter
 {
 public:
@@ -122,7 +128,7 @@ void offerCloseBoxOnly(QWidget *window)
     };
     const std::array<quint32, 5> hints{FunctionsGiven | DecorationsGiven, Move | Close,
                                        Border | Title | Menu, 0, 0};
-    const xcb_atom_t motif = atom(c, "_MOTIF_WM_HINTS");
+    const xcb_atom_t motif = motifHintsAtom(c);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif,
                         motif, 32, hints.size(), hints.data());
 }

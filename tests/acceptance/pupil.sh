@@ -52,11 +52,7 @@ pupil_start_program() {
     harness_spawn "$work" "$build_dir/lucimal"
     app=$HARNESS_PID
     main=$(x_wait_window LUCIMAL 20) || harness_fail "the main menu LUCIMAL did not appear"
-    local deadline=$((SECONDS + 5))
-    until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
-        ((SECONDS < deadline)) || harness_fail "the main menu is not maximised"
-        sleep 0.1
-    done
+    x_wait_maximised "$main" 5 || harness_fail "the main menu is not maximised"
     x_wait_active "$main" 5 || x_focus "$main" || harness_fail "the main menu does not get the focus"
     x_wait_painted "$main" 5 || true
 }

@@ -163,8 +163,9 @@ def settled(caption, win):
         seen.append(now)
         return now if agrees and len(seen) > 1 and seen[-2] == now else None
 
-    return wait_for(f"{caption!r} does not settle (last seen {seen[-1:]}, X: {x_client(caption)})",
-                    probe)
+    # The message is made only on failure: X may not show the window yet when the wait starts.
+    return wait_for(lambda: f"{caption!r} does not settle (last seen {seen[-1:]}, "
+                    f"X: {x_client(caption)})", probe)
 
 
 def check_window(app, caption):

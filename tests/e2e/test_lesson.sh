@@ -72,11 +72,7 @@ harness_spawn "$data" "$build_dir/lucimal"
 app=$HARNESS_PID
 main=$(x_wait_window LUCIMAL 20) || harness_fail "the window LUCIMAL did not appear"
 # The menu's buttons keep their place once the window manager has maximised it.
-deadline=$((SECONDS + 5))
-until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
-    ((SECONDS < deadline)) || harness_fail "LUCIMAL is not maximised"
-    sleep 0.1
-done
+x_wait_maximised "$main" 5 || harness_fail "LUCIMAL is not maximised"
 x_wait_active "$main" 5 || x_focus "$main" || harness_fail "LUCIMAL does not get the focus"
 x_wait_painted "$main" 5 || true
 

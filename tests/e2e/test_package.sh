@@ -183,11 +183,7 @@ run_from_menu() {
         [[ $wm_class == "$(sed -n 's/^StartupWMClass=//p' "$entry")" ]] ||
             harness_fail "the window's class '$wm_class' is not the entry's StartupWMClass"
         x_wait_active "$main" 5 || x_focus "$main" || harness_fail "LUCIMAL does not get the focus"
-        deadline=$((SECONDS + 5))
-        until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
-            ((SECONDS < deadline)) || harness_fail "LUCIMAL is not maximised"
-            sleep 0.1
-        done
+        x_wait_maximised "$main" 5 || harness_fail "LUCIMAL is not maximised"
         x_wait_painted "$main" 5 || true
 
         # "Comment éclairer ?" opens the lesson, which shows the display all unlit: the
@@ -219,11 +215,7 @@ run_from_menu() {
             sleep 0.2
         done
         # A picture that failed to load would have left an error box, also titled LUCIMAL.
-        titled_lucimal=0
-        for id in $(xprop -root -notype _NET_CLIENT_LIST | grep -o '0x[0-9a-fA-F]*'); do
-            [[ $(xdotool getwindowname "$id" 2>/dev/null) == LUCIMAL ]] && titled_lucimal=$((titled_lucimal + 1))
-        done
-        ((titled_lucimal == 1)) || harness_fail "an error box is open besides the main window"
+        (($(x_windows_titled LUCIMAL) == 1)) || harness_fail "an error box is open besides the main window"
         # "&Fermer" (288, 64, 153 x 65 in the lesson) closes the lesson and hides the display.
         lesson=$(x_wait_window "Agir sur les segments" 5) || harness_fail "the lesson did not open"
         x_click_at "$lesson" 364 96

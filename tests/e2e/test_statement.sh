@@ -24,11 +24,7 @@ harness_spawn "$build_dir/data" "$build_dir/lucimal"
 main=$(x_wait_window LUCIMAL 20) || harness_fail "the window LUCIMAL did not appear"
 x_wait_active "$main" 5 || x_focus "$main" || harness_fail "LUCIMAL does not get the focus"
 # Click only once the window manager has maximised the menu and it is painted.
-deadline=$((SECONDS + 5))
-until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
-    ((SECONDS < deadline)) || harness_fail "LUCIMAL is not maximised"
-    sleep 0.1
-done
+x_wait_maximised "$main" 5 || harness_fail "LUCIMAL is not maximised"
 x_wait_painted "$main" 5 || true
 
 # "Exercice numéro 2" is SpeedButton8, at (185, 0), 241 x 96 in the main menu.

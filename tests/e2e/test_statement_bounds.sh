@@ -31,22 +31,11 @@ bytes_read() { awk '/^rchar:/ { print $2 }' "/proc/$HARNESS_PID/io"; }
 first_line_lightness() {
     convert "$1" -crop 520x16+4+4 +repage -colorspace gray -format '%[fx:mean]' info: 2>/dev/null
 }
-windows_titled() {
-    local id count=0
-    for id in $(xprop -root -notype _NET_CLIENT_LIST | grep -o '0x[0-9a-fA-F]*'); do
-        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && count=$((count + 1))
-    done
-    echo "$count"
-}
 
 harness_spawn "$data" "$build_dir/lucimal"
 main=$(x_wait_window LUCIMAL 20) || harness_fail "the window LUCIMAL did not appear"
 x_wait_active "$main" 5 || x_focus "$main" || harness_fail "LUCIMAL does not get the focus"
-deadline=$((SECONDS + 5))
-until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
-    ((SECONDS < deadline)) || harness_fail "LUCIMAL is not maximised"
-    sleep 0.1
-done
+x_wait_maximised "$main" 5 || harness_fail "LUCIMAL is not maximised"
 x_wait_painted "$main" 5 || true
 
 # "Exercice numéro 2" is SpeedButton8, at (185, 0), 241 x 96 in the main menu.
@@ -91,18 +80,18 @@ x_wait_active "$prog" 5 || x_focus "$prog" || harness_fail "the cycle programmer
 before=$(bytes_read)
 x_key alt+t
 deadline=$((SECONDS + 10))
-until (($(windows_titled LUCIMAL) == 2)); do
+until (($(x_windows_titled LUCIMAL) == 2)); do
     ((SECONDS < deadline)) || harness_fail "no error box for the statement of 2 GB"
     sleep 0.1
 done
 read_during=$(($(bytes_read) - before))
 echo "bytes read while refusing the statement of 2 GB: $read_during"
 ((read_during < 1024 * 1024)) || harness_fail "the program read $read_during bytes of a file it refuses"
-(($(windows_titled "Exercice 1 - Cycle temporisé") == 0)) ||
+(($(x_windows_titled "Exercice 1 - Cycle temporisé") == 0)) ||
     harness_fail "the statement window opened for a file it refused"
 x_key Return
 deadline=$((SECONDS + 5))
-until (($(windows_titled LUCIMAL) == 1)); do
+until (($(x_windows_titled LUCIMAL) == 1)); do
     ((SECONDS < deadline)) || harness_fail "Enter did not close the error box"
     sleep 0.1
 done

@@ -51,11 +51,7 @@ start() {
     harness_spawn "$1" "$build_dir/lucimal"
     app=$HARNESS_PID
     main=$(x_wait_window LUCIMAL 20) || fail "the window LUCIMAL did not appear"
-    local deadline=$((SECONDS + 5))
-    until [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
-        ((SECONDS < deadline)) || fail "LUCIMAL is not maximised"
-        sleep 0.1
-    done
+    x_wait_maximised "$main" 5 || fail "LUCIMAL is not maximised"
     x_wait_active "$main" 5 || x_focus "$main" || fail "LUCIMAL does not get the focus"
     x_wait_painted "$main" 5 || true
 }

@@ -30,7 +30,8 @@ def pump():
 
 
 def wait_for(what, probe, timeout=DEADLINE):
-    """Calls probe until it returns something true, and returns that."""
+    """Calls probe until it returns something true, and returns that. what may be a
+    function, called only when the wait fails, for a message that reads the present."""
     end = time.monotonic() + timeout
     last_error = None
     while True:
@@ -43,7 +44,7 @@ def wait_for(what, probe, timeout=DEADLINE):
             last_error = error
         if time.monotonic() > end:
             detail = f" ({last_error})" if last_error else ""
-            fail(f"{what} after {timeout:.0f} s{detail}")
+            fail(f"{what() if callable(what) else what} after {timeout:.0f} s{detail}")
         time.sleep(0.05)
 
 
@@ -170,7 +171,8 @@ class Events:
         def probe():
             return any(t.startswith(kind) and s == source_name for t, s, _ in self.seen)
 
-        wait_for(f"no {kind} from {source_name!r} ({what}); seen: {self.seen[-10:]}", probe)
+        wait_for(lambda: f"no {kind} from {source_name!r} ({what}); seen: {self.seen[-10:]}",
+                 probe)
 
     def close(self):
         pyatspi.Registry.deregisterEventListener(self._record, *self.kinds)

@@ -303,6 +303,15 @@ x_wait_window() {
     done
 }
 
+# x_windows_titled NAME: prints how many managed windows are titled exactly NAME.
+x_windows_titled() {
+    local id count=0
+    for id in $(xprop -root -notype _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-fA-F]*'); do
+        [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]] && count=$((count + 1))
+    done
+    echo "$count"
+}
+
 # x_wait_gone ID [TIMEOUT]: waits until the window is destroyed or unmapped.
 x_wait_gone() {
     local id=$1 timeout=${2:-10}
@@ -354,20 +363,35 @@ x_window_state() {
     xprop -id "$1" -notype _NET_WM_STATE 2>/dev/null | grep -o '_NET_WM_STATE_[A-Z_]*'
 }
 
+# x_wait_maximised ID [TIMEOUT]: waits until the window manager has maximised the window
+# across the screen.
+x_wait_maximised() {
+    local id=$1 timeout=${2:-5}
+    local deadline=$((SECONDS + timeout))
+    until [[ $(x_window_state "$id") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
 # x_active_window: prints the id of the focused window (as hex).
 x_active_window() {
     xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null | grep -o '0x[0-9a-fA-F]*' | head -n 1
 }
 
-# x_wait_active ID [TIMEOUT]: waits until the window has the focus.
+# x_wait_active ID [TIMEOUT]: waits until the window has the focus: the window manager
+# names it active and X sends it the keys. Some managers publish the first before they
+# move the keyboard, and a key typed in between goes to the window that had it.
 x_wait_active() {
     local id=$1 timeout=${2:-5}
-    local deadline=$((SECONDS + timeout)) active
+    local deadline=$((SECONDS + timeout)) active keys
     while :; do
         active=$(x_active_window) || true
-        [[ -n $active ]] && (($(printf '%d' "$active") == $(printf '%d' "$id"))) && return 0
+        keys=$(xdotool getwindowfocus 2>/dev/null) || true
+        [[ -n $active && -n $keys ]] && (($(printf '%d' "$active") == $(printf '%d' "$id"))) &&
+            ((keys == $(printf '%d' "$id"))) && return 0
         if ((SECONDS >= deadline)); then
-            _x_log "window $id not focused after ${timeout} s (focus: ${active:-none})"
+            _x_log "window $id not focused after ${timeout} s (active: ${active:-none}, keys to: ${keys:-none})"
             return 1
         fi
         sleep 0.1

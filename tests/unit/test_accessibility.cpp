@@ -114,6 +114,7 @@ private slots:
     void aDisabledButtonIgnoresItsPressAction();
     void aHiddenButtonCannotBePressed();
     void aWindowBlockedByAModalOneTakesNoAction();
+    void theHintIsTheDescription();
     void theDisplaySaysWhatIsLit();
     void theRunnerMarksTheCurrentStep();
     void namesSurviveTheWidgetsDescriptionBeingDropped();
@@ -393,6 +394,14 @@ void AccessibilityTest::aWindowBlockedByAModalOneTakesNoAction()
     // Closed, the box blocks nothing any more.
     described(F_manuel->CheckBox1)->actionInterface()->doAction(toggle);
     QTRY_VERIFY(F_manuel->CheckBox1->isChecked());
+}
+
+// What the mouse pointer shows in a tooltip, the screen reader says as the description.
+void AccessibilityTest::theHintIsTheDescription()
+{
+    QCOMPARE(described(F_une->BitBtn1)->text(QAccessible::Description),
+             QStringLiteral("Quitter le logiciel Lucimal"));
+    QCOMPARE(described(F_une->BitBtn2)->text(QAccessible::Description), QString());
 }
 
 void AccessibilityTest::theDisplaySaysWhatIsLit()

@@ -181,7 +181,6 @@ void TestArtwork::programIconIsA16ColourRedDigitOnBlack()
     for (QRgb corner : corners(icon))
         QCOMPARE(corner, qRgb(0, 0, 0));
     QVERIFY(countPixels(icon, isRed) > 32 * 32 / 8);
-
 }
 
 void TestArtwork::menuIconsHaveTheirSizes_data()

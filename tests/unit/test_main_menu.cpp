@@ -1,14 +1,19 @@
 // The main menu: its controls as designed, the exercise number, what each button opens.
 #include "cycle/U_prog.h"
+#include "display/U_simul.h"
 #include "lesson/U_manuel.h"
+#include "printing/U_imp.h"
+#include "resources/artwork/Artwork.h"
 #include "shell/U_about.h"
 #include "shell/U_une.h"
+#include "statement/U_enonce.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +27,7 @@ private slots:
     void init();
     void cleanup();
     void startUpCreatesTheWindowsHiddenInOrder();
+    void everyWindowCarriesTheProgramIcon();
     void controlsStandWhereDesigned_data();
     void controlsStandWhereDesigned();
     void onlyThePushButtonsTakeTheFocus();
@@ -59,6 +65,25 @@ void MainMenuTest::startUpCreatesTheWindowsHiddenInOrder()
     QCOMPARE(F_une->widget()->windowTitle(), QStringLiteral("LUCIMAL"));
     QCOMPARE(AboutBox->caption(), QStringLiteral("A propos"));
     QCOMPARE(exercice, 0);
+}
+
+// Each window stands in the task bar and its title bar under the program's own icon, and so
+// does the error box.
+void MainMenuTest::everyWindowCarriesTheProgramIcon()
+{
+    const QImage expected = art::programIcon().convertToFormat(QImage::Format_ARGB32);
+    const tk::Form *windows[] = {F_une, F_manuel, F_Prog, F_simul, F_Enonce, F_imp, AboutBox};
+    for (const tk::Form *window : windows) {
+        const QIcon icon = window->widget()->windowIcon();
+        QVERIFY2(!icon.isNull(), qPrintable(window->caption()));
+        QCOMPARE(icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                 expected);
+    }
+    QCOMPARE(QApplication::windowIcon()
+                 .pixmap(expected.size())
+                 .toImage()
+                 .convertToFormat(QImage::Format_ARGB32),
+             expected);
 }
 
 void MainMenuTest::controlsStandWhereDesigned_data()
