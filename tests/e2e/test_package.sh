@@ -222,17 +222,11 @@ run_from_menu() {
         x_wait_gone "$lesson" 5 || harness_fail "Fermer did not close the lesson"
         x_wait_gone "$display" 5 || harness_fail "closing the lesson did not hide the display"
 
-        # "Exercice numéro 2" (the main menu's button at 185, 0, 241 x 96) opens the cycle
-        # programmer, whose Alt+T opens the statement read through the link.
+        # The statement is read through the link to /etc/lucimal.
         x_focus "$main" || harness_fail "cannot bring LUCIMAL back to the front"
         x_wait_active "$main" 5 || harness_fail "LUCIMAL does not get the focus back"
-        x_click_at "$main" $((185 + 120)) 48
-        prog=$(x_wait_window "Cycle avec temporisations" 10) ||
-            harness_fail "\"Exercice numéro 2\" did not open the cycle programmer"
-        x_wait_active "$prog" 5 || x_focus "$prog" || harness_fail "the cycle programmer does not get the focus"
-        x_key alt+t
-        statement=$(x_wait_window "Exercice 2 - Cycle temporisé" 10) ||
-            harness_fail "Alt+T did not open the statement"
+        x_open_statement_of_exercise_2 "$main"
+        prog=$X_PROG statement=$X_STATEMENT
         x_wait_painted "$statement" 5 || true
         x_screenshot "$statement_shot" "$statement" || harness_fail "cannot take the statement's picture"
         x_key alt+f

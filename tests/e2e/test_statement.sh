@@ -27,15 +27,8 @@ x_wait_active "$main" 5 || x_focus "$main" || harness_fail "LUCIMAL does not get
 x_wait_maximised "$main" 5 || harness_fail "LUCIMAL is not maximised"
 x_wait_painted "$main" 5 || true
 
-# "Exercice numéro 2" is SpeedButton8, at (185, 0), 241 x 96 in the main menu.
-x_click_at "$main" $((185 + 120)) 48
-prog=$(x_wait_window "Cycle avec temporisations" 10) ||
-    harness_fail "\"Exercice numéro 2\" did not open the cycle programmer"
-x_wait_active "$prog" 5 || x_focus "$prog" || harness_fail "the cycle programmer does not get the focus"
-
-x_key alt+t
-statement=$(x_wait_window "Exercice 2 - Cycle temporisé" 10) ||
-    harness_fail "Alt+T did not open the window \"Exercice 2 - Cycle temporisé\""
+x_open_statement_of_exercise_2 "$main"
+prog=$X_PROG statement=$X_STATEMENT
 x_wait_active "$statement" 5 || harness_fail "the statement window is not in front"
 
 read -r sx sy sw sh <<<"$(x_window_geometry "$statement")"

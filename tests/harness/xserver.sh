@@ -422,6 +422,20 @@ x_click_at() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# x_open_statement_of_exercise_2 MAIN: as a pupil does, "Exercice numéro 2" (the main
+# menu's button at 185, 0, 241 x 96) opens the cycle programmer, whose Alt+T opens the
+# statement. Sets X_PROG and X_STATEMENT; a window that does not come fails the test.
+x_open_statement_of_exercise_2() {
+    x_click_at "$1" $((185 + 120)) 48
+    X_PROG=$(x_wait_window "Cycle avec temporisations" 10) ||
+        harness_fail "\"Exercice numéro 2\" did not open the cycle programmer"
+    x_wait_active "$X_PROG" 5 || x_focus "$X_PROG" ||
+        harness_fail "the cycle programmer does not get the focus"
+    x_key alt+t
+    X_STATEMENT=$(x_wait_window "Exercice 2 - Cycle temporisé" 10) ||
+        harness_fail "Alt+T did not open the window \"Exercice 2 - Cycle temporisé\""
+}
+
 # x_screenshot FILE [ID]: PNG of the whole screen, or of one window's client area.
 x_screenshot() {
     local file=$1 id=${2:-root}
