@@ -58,9 +58,53 @@ QString otherLibrary()
     return QString::fromLocal8Bit(info.dli_fname);
 }
 
-// "Imprimer" with a name typed, then "Configurer", in the print dialog opened from the main
-// menu; prints each reported error, whether the dialog was still open after it, and whether
-// Qt's print support got loaded.
+QString reported(ErrorRecorder &errors)
+{
+    const QString text = errors.messages().join(QLatin1Char('|'));
+    errors.clear();
+    return text;
+}
+
+// Cancels Qt's print dialog when it comes up over the print selection dialog; tells whether
+// it did.
+std::shared_ptr<bool> cancelQtDialog()
+{
+    auto opened = std::make_shared<bool>(false);
+    modalwait::when(
+        [] {
+            QWidget *modal = QApplication::activeModalWidget();
+            return modal && modal != F_imp->widget();
+        },
+        [opened] {
+            *opened = true;
+            QApplication::activeModalWidget()->close();
+        });
+    return opened;
+}
+
+// In the print selection dialog: "Imprimer" with a name typed, then "Configurer".
+QStringList imprimerThenConfigurer(ErrorRecorder &errors)
+{
+    QStringList lines;
+    whenModal<QInputDialog>([](QInputDialog *box) {
+        userinput::type(box, QStringLiteral("Martin Léa 5B"));
+        userinput::key(box, Qt::Key_Return);
+    });
+    userinput::click(F_imp->SpeedButton2->widget());
+    lines << QStringLiteral("imprimer: %1 open=%2").arg(reported(errors)).arg(F_imp->isVisible());
+    const std::shared_ptr<bool> qtDialog = cancelQtDialog();
+    userinput::click(F_imp->SpeedButton1->widget());
+    lines << QStringLiteral("configurer: %1 dialog=%2 open=%3")
+                 .arg(reported(errors))
+                 .arg(*qtDialog)
+                 .arg(F_imp->isVisible());
+    return lines;
+}
+
+// "Imprimer" then "Configurer" in the print selection dialog opened from the main menu; prints
+// each reported error, whether Qt's print dialog opened, whether the selection dialog was still
+// open after each, and whether Qt's print support got loaded. Run by a copy of this test where
+// the module is missing or broken, and by tests/e2e/test_install.sh in an installed tree.
 int printFromTheMenu()
 {
     tk::Application::instance().prepare();
@@ -68,19 +112,7 @@ int printFromTheMenu()
     QStringList lines;
     modalwait::when([] { return F_imp->isModal() && F_imp->isVisible(); },
                     [&] {
-                        whenModal<QInputDialog>([](QInputDialog *box) {
-                            userinput::type(box, QStringLiteral("Martin Léa 5B"));
-                            userinput::key(box, Qt::Key_Return);
-                        });
-                        userinput::click(F_imp->SpeedButton2->widget());
-                        lines << QStringLiteral("imprimer: %1 open=%2")
-                                     .arg(program.errors.messages().join(QLatin1Char('|')))
-                                     .arg(F_imp->isVisible());
-                        program.errors.clear();
-                        userinput::click(F_imp->SpeedButton1->widget());
-                        lines << QStringLiteral("configurer: %1 open=%2")
-                                     .arg(program.errors.messages().join(QLatin1Char('|')))
-                                     .arg(F_imp->isVisible());
+                        lines << imprimerThenConfigurer(program.errors);
                         F_imp->close();
                     });
     F_une->SpeedButton7Click();
@@ -224,7 +256,7 @@ void PrintModuleTest::withoutTheModulePrintingFailsAndTheProgramGoesOn()
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString failure = QStringLiteral("Impossible de charger l'impression.");
     QCOMPARE(lines, (QStringList{QStringLiteral("imprimer: %1 open=1").arg(failure),
-                                 QStringLiteral("configurer: %1 open=1").arg(failure),
+                                 QStringLiteral("configurer: %1 dialog=0 open=1").arg(failure),
                                  QStringLiteral("loaded=0")}));
     // The reason, with the place, is left for whoever reads the program's log.
     QVERIFY2(err.contains(QDir(bin).filePath(QLatin1String(moduleName))), qPrintable(err));
