@@ -24,6 +24,7 @@
 #include "shell/Startup.h"
 #include "shell/U_une.h"
 #include "toolkit/Application.h"
+#include "toolkit/DisplayConnection.h"
 #include "toolkit/Printer.h"
 
 #include <QAbstractButton>
@@ -467,6 +468,8 @@ double mebibytes(long kib)
 
 int main(int argc, char **argv)
 {
+    // The program's own connection to the display, as its start-up makes it.
+    tk::prepareDisplayConnection();
     QApplication qt(argc, argv);
     const int steps = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 10000;
     const int clicks = argc > 2 ? std::max(100, std::atoi(argv[2])) : 1000;

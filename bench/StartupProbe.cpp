@@ -2,10 +2,12 @@
 #include "FirstFrame.h"
 
 #include "shell/Startup.h"
+#include "toolkit/DisplayConnection.h"
 #include "toolkit/FontPreparation.h"
 
 int main(int argc, char **argv)
 {
+    tk::prepareDisplayConnection();
     tk::FontPreparation fonts;
     FirstFrame application(argc, argv);
     fonts.finish();

@@ -1,10 +1,12 @@
 #include "shell/Startup.h"
+#include "toolkit/DisplayConnection.h"
 #include "toolkit/FontPreparation.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    tk::prepareDisplayConnection();
     tk::FontPreparation fonts;
     QApplication qt(argc, argv);
     fonts.finish();
