@@ -51,20 +51,22 @@ protected:
             return;
         }
         // Through a clip that is not a plain rectangle (a control overlapping this one), Qt's
-        // raster engine splits a drawing of about a hundred rows or more between the threads
-        // of its pool, and waking them costs far more than these small pictures. In bands of
-        // fewer rows, each band is drawn on this thread.
-        const QRect exposed = event->rect() & picture.rect();
-        for (int top = exposed.top(); top <= exposed.bottom(); top += bandRows) {
-            const QRect band(exposed.left(), top, exposed.width(),
-                             qMin(bandRows, exposed.bottom() + 1 - top));
-            painter.drawImage(band.topLeft(), shown, band);
+        // raster engine draws a picture span by span, and from about a hundred rows on splits
+        // it between the threads of its pool. Each rectangle of the exposed area is drawn on
+        // its own through a rectangular clip instead: a plain copy of its rows.
+        const QRegion &exposed = event->region();
+        const bool oneRect = exposed.rectCount() == 1;
+        for (const QRect &rect : exposed) {
+            const QRect part = rect & shown.rect();
+            if (part.isEmpty())
+                continue;
+            if (!oneRect)
+                painter.setClipRect(part);
+            painter.drawImage(part.topLeft(), shown, part);
         }
     }
 
 private:
-    static constexpr int bandRows = 32;
-
     // A picture of 256 colours or fewer is drawn through a slow general path, again at every
     // paint: it is converted once to the format the window is painted in.
     const QImage &inPaintedFormat()

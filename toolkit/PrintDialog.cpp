@@ -3,7 +3,6 @@
 #include "toolkit/Form.h"
 #include "toolkit/Printer.h"
 
-#include <QPrintDialog>
 #include <QScopeGuard>
 
 namespace tk {
@@ -14,9 +13,7 @@ bool PrintDialog::execute()
     // Open on the printer the next document would use, once the print system has answered.
     printer.prepareDialog();
     const auto closed = qScopeGuard([&printer] { printer.dialogClosed(); });
-    QPrintDialog dialog(&printer.device(), owner_.widget());
-    dialog.setWindowModality(Qt::ApplicationModal);
-    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    const bool confirmed = printer.runDialog(owner_.widget());
     if (confirmed)
         printer.setChosen();
     return confirmed;

@@ -2,12 +2,10 @@
 
 #include "toolkit/CupsClient.h"
 #include "toolkit/Error.h"
+#include "toolkit/PrintModule.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <cmath>
 
@@ -29,15 +27,15 @@ int screenPixelsPerInch()
     return screen ? int(std::lround(screen->logicalDotsPerInchY())) : 96;
 }
 
-bool printsToFile(const QPrinter &printer)
+bool printsToFile(const PrintBackend &qt)
 {
-    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    return !qt.printsNatively() && !qt.outputFileName().isEmpty();
 }
 
 // A printer the print system named to us before: the default we followed, or one chosen.
-bool namesAPrinter(const QPrinter &printer)
+bool namesAPrinter(const PrintBackend &qt)
 {
-    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+    return qt.printsNatively() && !qt.printerName().isEmpty();
 }
 
 QString sentence(const QString &reason)
@@ -80,10 +78,15 @@ void Printer::shutDown()
 {
     // A call still inside the print system keeps the Qt printer: leave both to the process's
     // end.
-    if (thread_.stop())
-        device_.reset();
-    else
-        static_cast<void>(device_.release());
+    if (thread_.stop() && qt_)
+        qt_->destroyDevice();
+}
+
+PrintBackend &Printer::qt()
+{
+    if (!qt_)
+        qt_ = &PrintModule::backend();
+    return *qt_;
 }
 
 void Printer::onPrintThread(std::chrono::milliseconds bound, const QString &noAnswer,
@@ -113,12 +116,19 @@ void Printer::onPrintThread(std::chrono::milliseconds bound, const QString &noAn
 
 QPrinter &Printer::device()
 {
+    PrintBackend &backend = qt();
     onPrintThread(queryBound, sentence(CupsClient::noAnswer()), [this] { createDevice(); });
-    return *device_;
+    return backend.device(screenPixelsPerInch_);
 }
 
 void Printer::prepare()
 {
+    try {
+        qt();
+    } catch (const Error &) {
+        // Reported when the report asks for its page.
+        return;
+    }
     thread_.post(queryBound, [this](PrintThread::Clock::time_point deadline) {
         CupsClient::limitRequests(deadline - cupsMargin);
         try {
@@ -133,12 +143,19 @@ void Printer::prepare()
 
 void Printer::prepareDialog()
 {
+    qt();
     onPrintThread(queryBound, sentence(CupsClient::noAnswer()), [this] {
         followDefault();
         // The dialog starts by listing the printers: ask first, where waiting is bounded.
-        QPrinterInfo::availablePrinterNames();
+        qt_->listPrinters();
     });
     CupsClient::limitWaits();
+}
+
+bool Printer::runDialog(QWidget *parent)
+{
+    device();
+    return qt_->runDialog(parent);
 }
 
 void Printer::dialogClosed()
@@ -149,10 +166,9 @@ void Printer::dialogClosed()
 // The Qt printer asks the print system for the default printer as it is made.
 void Printer::createDevice()
 {
-    if (device_)
+    if (qt_->hasDevice())
         return;
-    device_ = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-    device_->setResolution(screenPixelsPerInch_);
+    qt_->device(screenPixelsPerInch_);
     stopIfGaveUp();
 }
 
@@ -162,37 +178,29 @@ void Printer::createDevice()
 void Printer::followDefault()
 {
     createDevice();
-    if (chosen_ || printsToFile(*device_))
+    if (chosen_ || printsToFile(*qt_))
         return;
-    const QString name = QPrinterInfo::defaultPrinterName();
+    const QString name = qt_->defaultPrinterName();
     stopIfGaveUp();
     if (name.isEmpty())
         return;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    const PrinterDefaults defaults = qt_->defaultsOf(name);
     stopIfGaveUp();
-    if (info.isNull())
+    if (!defaults.known)
         return;
-    if (name != device_->printerName() || device_->outputFormat() != QPrinter::NativeFormat) {
-        device_->setOutputFormat(QPrinter::NativeFormat);
-        device_->setPrinterName(name);
-    }
-    const QPageSize paper = info.defaultPageSize();
-    if (paper.isValid())
-        device_->setPageSize(paper);
-    device_->setDuplex(info.defaultDuplexMode());
-    device_->setColorMode(info.defaultColorMode());
+    qt_->follow(name, defaults);
 }
 
 void Printer::checkUsable()
 {
     createDevice();
-    if (printsToFile(*device_))
+    if (printsToFile(*qt_))
         return;
     if (!chosen_) {
-        const bool knewOne = namesAPrinter(*device_);
-        const QString before = device_->printerName();
+        const bool knewOne = namesAPrinter(*qt_);
+        const QString before = qt_->printerName();
         followDefault();
-        if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+        if (qt_->defaultPrinterName().isEmpty()) {
             stopIfGaveUp();
             // The default printer we printed on has not gone: the print system has.
             if (knewOne && !CupsClient::reachable())
@@ -200,9 +208,8 @@ void Printer::checkUsable()
             throw Error(QStringLiteral("Aucune imprimante par défaut sélectionnée"));
         }
     }
-    const QString name = device_->printerName();
-    if (device_->outputFormat() != QPrinter::NativeFormat || name.isEmpty() ||
-        QPrinterInfo::printerInfo(name).isNull()) {
+    const QString name = qt_->printerName();
+    if (!qt_->printsNatively() || name.isEmpty() || !qt_->defaultsOf(name).known) {
         stopIfGaveUp();
         if (!name.isEmpty() && !CupsClient::reachable())
             throw Error(failureOn(name, CupsClient::unreachable()));
@@ -213,11 +220,12 @@ void Printer::checkUsable()
 QSize Printer::printableSize()
 {
     checkUsable();
-    return {device_->width(), device_->height()};
+    return qt_->printableSize();
 }
 
 int Printer::pageWidth()
 {
+    qt();
     auto size = std::make_shared<QSize>();
     onPrintThread(queryBound, sentence(CupsClient::noAnswer()),
                   [this, size] { *size = printableSize(); });
@@ -226,6 +234,7 @@ int Printer::pageWidth()
 
 int Printer::pageHeight()
 {
+    qt();
     auto size = std::make_shared<QSize>();
     onPrintThread(queryBound, sentence(CupsClient::noAnswer()),
                   [this, size] { *size = printableSize(); });
@@ -242,10 +251,11 @@ void Printer::beginDoc()
         QString printer;
     };
     auto job = std::make_shared<Job>();
+    qt();
     onPrintThread(queryBound, sentence(CupsClient::noAnswer()), [this, job] {
         checkUsable();
-        job->resolution = device_->resolution();
-        job->printer = device_->printerName();
+        job->resolution = qt_->resolution();
+        job->printer = qt_->printerName();
     });
     font_.keepSizeAt(job->resolution);
     jobPrinter_ = job->printer;
@@ -266,7 +276,7 @@ void Printer::endDoc()
         throw Error(QStringLiteral("L'imprimante n'est pas en train d'imprimer"));
     // The page is done with whatever happens to it: the next document starts afresh.
     printing_ = false;
-    auto page = std::make_shared<const std::vector<TextRun>>(std::move(page_));
+    auto page = std::make_shared<const std::vector<PrintedText>>(std::move(page_));
     page_.clear();
     onPrintThread(handOverBound, failureOn(jobPrinter_, CupsClient::noAnswer()),
                   [this, page] { drawPage(*page); });
@@ -281,21 +291,14 @@ void Printer::abandonDoc()
 // The page is kept until it is complete and only then drawn, so that an abandoned document
 // never reaches the printer: Qt cannot take back a job once its painter has begun. Ending the
 // painter hands the page over to the print system.
-void Printer::drawPage(const std::vector<TextRun> &page)
+void Printer::drawPage(const std::vector<PrintedText> &page)
 {
-    QPainter painter;
-    if (!painter.begin(device_.get())) {
-        if (printsToFile(*device_))
+    if (!qt_->drawPage(page)) {
+        if (printsToFile(*qt_))
             throw Error(
-                QStringLiteral("Impossible d'ouvrir le fichier %1").arg(device_->outputFileName()));
+                QStringLiteral("Impossible d'ouvrir le fichier %1").arg(qt_->outputFileName()));
         throw Error(QStringLiteral("Imprimante sélectionnée incorrecte"));
     }
-    for (const TextRun &run : page) {
-        painter.setFont(run.font);
-        painter.setPen(run.color);
-        painter.drawText(run.topLeft + QPoint(0, painter.fontMetrics().ascent()), run.text);
-    }
-    painter.end();
     checkJobAccepted();
 }
 
@@ -303,9 +306,9 @@ void Printer::drawPage(const std::vector<TextRun> &page)
 // last request on this thread, so a refused job can still be reported.
 void Printer::checkJobAccepted()
 {
-    if (device_->outputFormat() != QPrinter::NativeFormat)
+    if (!qt_->printsNatively())
         return;
-    const QString name = device_->printerName();
+    const QString name = qt_->printerName();
     if (CupsClient::gaveUp())
         throw Error(failureOn(name, CupsClient::noAnswer()));
     const int status = CupsClient::lastStatus();

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "toolkit/PrintBackend.h"
 #include "toolkit/PrintThread.h"
 #include "toolkit/PrinterFont.h"
 
-#include <QPoint>
-#include <QPrinter>
 #include <QString>
 #include <atomic>
 #include <chrono>
-#include <memory>
+#include <functional>
 #include <vector>
+
+class QPrinter;
+class QWidget;
 
 namespace tk {
 
@@ -31,6 +33,9 @@ namespace tk {
 //
 // Every call into the print system runs on the print thread, bounded in time (docs/PRINTING.md):
 // a print system that does not answer gives an error, never a program that stops.
+//
+// Qt's print support is loaded on the first call that needs the print system, not at start-up
+// (PrintModule): when it cannot be, that call raises "Impossible de charger l'impression".
 class Printer
 {
 public:
@@ -42,7 +47,8 @@ public:
     static Printer &instance();
 
     // The Qt printer as the print dialog shows and changes it; on the caller's thread, once
-    // no call into the print system is running.
+    // no call into the print system is running. It loads Qt's print support: a caller that
+    // uses the QPrinter itself links Qt6::PrintSupport.
     QPrinter &device();
     // The user confirmed a printer (or a file) in the print dialog: from now on it is used
     // instead of the system's default.
@@ -53,6 +59,8 @@ public:
     // Before the print dialog opens: the printer follows the default and the print system
     // answers; the dialog's own requests are then bounded too, until dialogClosed().
     void prepareDialog();
+    // Qt's print dialog on the printer, modal over parent; true when the user confirmed it.
+    bool runDialog(QWidget *parent);
     void dialogClosed();
 
     // Printable area in device pixels; raises an error when there is no usable printer.
@@ -69,36 +77,30 @@ public:
     bool isPrinting() const { return printing_; }
 
 private:
-    struct TextRun
-    {
-        QPoint topLeft;
-        QString text;
-        QFont font;
-        QColor color;
-    };
-
     Printer();
     void shutDown();
     // Runs work on the print thread within bound; a time-out raises the French error.
     // noAnswer is the text raised when the print system has not answered in time.
     void onPrintThread(std::chrono::milliseconds bound, const QString &noAnswer,
                        const std::function<void()> &work);
+    // Qt's print support, loaded on the first use.
+    PrintBackend &qt();
     // On the print thread.
     void createDevice();
     void followDefault();
     void checkUsable();
     QSize printableSize();
-    void drawPage(const std::vector<TextRun> &page);
+    void drawPage(const std::vector<PrintedText> &page);
     void checkJobAccepted();
 
     PrintThread thread_;
-    std::unique_ptr<QPrinter> device_;
+    PrintBackend *qt_ = nullptr;
     const int screenPixelsPerInch_;
     PrinterFont font_;
     std::atomic<bool> chosen_ = false;
     bool printing_ = false;
     QString jobPrinter_;
-    std::vector<TextRun> page_;
+    std::vector<PrintedText> page_;
 };
 
 } // namespace tk

@@ -257,22 +257,15 @@ protected:
     // shows, and copied afterwards.
     void paintEvent(QPaintEvent *event) override
     {
-        const std::optional<Look> key = lookKey();
-        if (!key) {
-            paintField(event);
-            return;
-        }
-        if (const QPixmap *look = looks_.find(*key)) {
-            QPainter(this).drawPixmap(0, 0, *look);
-            return;
-        }
-        // A widget cannot be rendered from inside its own paint event: the copy is made once
-        // this drawing is over.
-        paintField(event);
-        if (!snapshotPending_) {
-            snapshotPending_ = true;
-            QTimer::singleShot(0, this, [this] { keepSnapshot(); });
-        }
+        paintFieldOrLook(event);
+        takeOverBackground();
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QLineEdit::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            takeOverBackground();
     }
 
     // An arrow steps when the mouse is released on it, and over and over while it is held.
@@ -328,8 +321,44 @@ private:
     static constexpr int initialRepeatPause = 400;
     static constexpr int repeatPause = 100;
 
+    void paintFieldOrLook(QPaintEvent *event)
+    {
+        const std::optional<Look> key = lookKey();
+        if (!key) {
+            paintField(event);
+            return;
+        }
+        if (const QPixmap *look = looks_.find(*key)) {
+            QPainter(this).drawPixmap(0, 0, *look);
+            return;
+        }
+        // A widget cannot be rendered from inside its own paint event: the copy is made once
+        // this drawing is over.
+        paintField(event);
+        if (!snapshotPending_) {
+            snapshotPending_ = true;
+            QTimer::singleShot(0, this, [this] { keepSnapshot(); });
+        }
+    }
+
+    // A field given a colour of its own has Qt fill its background before every paint, with a
+    // painter of its own, only for the copy of its look to cover it: such a field fills its
+    // background itself when it draws its text, and a copy needs no filling.
+    void takeOverBackground()
+    {
+        const bool own = autoFillBackground() && palette().brush(backgroundRole()).isOpaque();
+        if (own == testAttribute(Qt::WA_OpaquePaintEvent))
+            return;
+        setAttribute(Qt::WA_OpaquePaintEvent, own);
+        // Without a background of its own, what lies behind the field shows at its corners.
+        if (!own)
+            update();
+    }
+
     void paintField(QPaintEvent *event)
     {
+        if (testAttribute(Qt::WA_OpaquePaintEvent))
+            QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
         QLineEdit::paintEvent(event);
         QPainter painter(this);
         drawArrow(painter, +1, QStyle::PE_IndicatorArrowUp);
@@ -348,7 +377,11 @@ private:
         const qreal ratio = devicePixelRatioF();
         QPixmap snapshot(size() * ratio);
         snapshot.setDevicePixelRatio(ratio);
-        snapshot.fill(Qt::transparent);
+        // A look without transparency is copied as it is, without blending.
+        if (testAttribute(Qt::WA_OpaquePaintEvent))
+            snapshot.fill(palette().color(backgroundRole()));
+        else
+            snapshot.fill(Qt::transparent);
         drawingSnapshot_ = true;
         render(&snapshot, QPoint(), QRegion(), QWidget::RenderFlags());
         drawingSnapshot_ = false;

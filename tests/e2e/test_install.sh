@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # cmake --install into a private prefix: every file in its standard place,
 # the desktop entry and the AppStream metainfo accepted by their validators
-# (offline), the icons at their sizes, and the launcher starting the program
-# in the data folder whatever folder it is started from.
+# (offline), the icons at their sizes, the launcher starting the program
+# in the data folder whatever folder it is started from, and the print
+# module found by a program in the installed bin folder.
 set -uo pipefail
 
 source_dir=${LUCIMAL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -17,6 +18,10 @@ for cmd in desktop-file-validate appstreamcli identify; do
     command -v "$cmd" >/dev/null || fail "$cmd is missing (install the packages of packaging/test-deps.txt)"
 done
 [[ -x $build_dir/lucimal ]] || fail "$build_dir/lucimal not built"
+probe=$build_dir/tests/test_print_module
+[[ -x $probe ]] || fail "$probe not built"
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+[[ -n $libdir ]] || fail "no CMAKE_INSTALL_LIBDIR in $build_dir/CMakeCache.txt"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lucimal-install.XXXXXX") || fail "no temporary folder"
 app=""
@@ -47,6 +52,7 @@ statements=(TRAV11.TXT TRAV12.TXT TRAV13.TXT TRAV1.TXT)
 expected="$work/expected.txt"
 {
     printf 'bin/%s\n' lucimal lucimal-launcher
+    echo "$libdir/lucimal/lucimal_print_support.so"
     printf 'share/lucimal/%s\n' 0.BMP 1.BMP 0v.BMP 1v.BMP vir0.BMP vir1.BMP
     printf 'etc/lucimal/%s\n' "${statements[@]}"
     for size in "${sizes[@]}"; do
@@ -115,5 +121,22 @@ until [[ $(readlink "/proc/$app/exe" 2>/dev/null) == "$prefix/bin/lucimal" ]]; d
 done
 cwd=$(readlink "/proc/$app/cwd")
 [[ $cwd == "$prefix/share/lucimal" ]] || fail "the program runs in '$cwd', not in its data folder"
+
+# --- print module ------------------------------------------------------------
+# The module is found from the executable's own place in the moved tree: a print test run
+# from the installed bin folder loads it, opens Qt's print dialog, and reports the missing
+# printer of a print system that is not there.
+cp "$probe" "$prefix/bin/"
+mkdir "$work/noconf"
+print_out=$(cd "$work/elsewhere" && env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" \
+    CUPS_SERVER="$work/nobody.sock" CUPS_SERVERROOT="$work/noconf" PRINTER= LPDEST= \
+    timeout 60 "$prefix/bin/test_print_module" --print-from-the-menu 2>"$work/print.log")
+expected_print="imprimer: Aucune imprimante par défaut sélectionnée. open=1
+configurer:  dialog=1 open=1
+loaded=1"
+[[ $print_out == "$expected_print" ]] || {
+    cat "$work/print.log" >&2
+    fail "printing from the installed tree gave: $print_out"
+}
 
 echo "PASS: install"

@@ -85,9 +85,12 @@ sizes=(16 22 24 32 48 64 128 256)
 statements=(TRAV11.TXT TRAV12.TXT TRAV13.TXT TRAV1.TXT)
 pictures=(0.BMP 1.BMP 0v.BMP 1v.BMP vir0.BMP vir1.BMP)
 # Every file and link in its standard place, and nothing else.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH) || fail "dpkg-architecture gives no multiarch"
+print_module=/usr/lib/$multiarch/lucimal/lucimal_print_support.so
 expected="$work/expected.txt"
 {
     printf '/usr/bin/%s\n' lucimal lucimal-launcher
+    echo "$print_module"
     printf '/usr/share/lucimal/%s\n' "${pictures[@]}" "${statements[@]}"
     printf '/etc/lucimal/%s\n' "${statements[@]}"
     for size in "${sizes[@]}"; do
@@ -106,7 +109,8 @@ diff -u "$expected" "$work/contents.txt" >&2 || fail "the package does not hold 
 field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 # Computed by shlibdeps from the binary, plus what no library link reveals.
-for wanted in libqt6widgets6 libqt6core6 libc6 fonts-liberation qt6-translations-l10n; do
+for wanted in libqt6widgets6 libqt6core6 libqt6printsupport6 libc6 fonts-liberation \
+    qt6-translations-l10n; do
     [[ $depends == *"$wanted"* ]] || fail "Depends lacks $wanted: $depends"
 done
 [[ $(field Maintainer) == "Quorvin <paquets@quorvin.fr>" ]] || fail "maintainer is '$(field Maintainer)'"
@@ -177,6 +181,9 @@ run_from_menu() {
             harness_fail "LUCIMAL runs $(readlink "/proc/$pid/exe"), not /usr/bin/lucimal"
         [[ $(readlink "/proc/$pid/cwd") == /usr/share/lucimal ]] ||
             harness_fail "the program runs in $(readlink "/proc/$pid/cwd"), not /usr/share/lucimal"
+        # Qt's print support waits for a first print.
+        ! grep -q -e libQt6PrintSupport -e lucimal_print_support "/proc/$pid/maps" ||
+            harness_fail "the installed program loads Qt's print support at start-up"
 
         # Menus and task bars match the window to its entry by its class.
         wm_class=$(xprop -id "$main" -notype WM_CLASS | sed 's/.*, "\(.*\)"$/\1/')

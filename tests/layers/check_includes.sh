@@ -2,12 +2,16 @@
 # Checks that includes go only downward through the layers, and prints every one that does not:
 #   resources/artwork   nothing of ours but itself
 #   toolkit             itself and the artwork
+#   toolkit/printsupport  the toolkit's print module: itself and toolkit/PrintBackend.h alone,
+#                       since it is opened at run time and links nothing of ours
 #   the six windows     the toolkit and the artwork; a window's source file may include any
 #                       window, a window's header only its own folder
 #   shell/main.cpp      anything
 # Our own headers are named from the top of the tree ("toolkit/Form.h"), so that the folder
 # of each include tells its layer. Given Qt's header folder, it also refuses a window that
-# includes a Qt Widgets or PrintSupport header itself instead of going through the toolkit.
+# includes a Qt Widgets or PrintSupport header itself instead of going through the toolkit, and
+# a toolkit file outside the print module that includes a PrintSupport header (the program
+# does not load Qt's print support before a print).
 #   tests/layers/check_includes.sh [TOP [QT_HEADERS]]   (default: the tree this script is in)
 set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -23,6 +27,7 @@ allowed_folders() {
     shell/main.cpp) printf '%s\n' resources/artwork toolkit "${windows[@]}" ;;
     resources/artwork/*) echo resources/artwork ;;
     resources/tools/*) echo resources/artwork ;;
+    toolkit/printsupport/*) printf '%s\n' toolkit/printsupport toolkit/PrintBackend.h ;;
     toolkit/*) printf '%s\n' toolkit resources/artwork ;;
     *.h) printf '%s\n' "$folder" toolkit resources/artwork ;;
     *) printf '%s\n' toolkit resources/artwork "${windows[@]}" ;;
@@ -33,6 +38,8 @@ allowed_folders() {
 included_folder() {
     case $1 in
     resources/artwork/*) echo resources/artwork ;;
+    toolkit/printsupport/*) echo toolkit/printsupport ;;
+    toolkit/PrintBackend.h) echo toolkit/PrintBackend.h ;;
     */*) echo "${1%%/*}" ;;
     esac
 }
@@ -50,17 +57,30 @@ toolkit_only_module() {
     done
 }
 
+# Allowed: a folder that holds the included name, or the very file named.
+folder_holds() {
+    local allowed=$1 folder=$2
+    [ "$allowed" = "$folder" ] && return 0
+    case $allowed/ in
+    toolkit/) [ "$folder" = toolkit/PrintBackend.h ] ;;
+    *) return 1 ;;
+    esac
+}
+
 is_window_file() {
     [ "$1" != shell/main.cpp ] && [[ " ${windows[*]} " == *" ${1%%/*} "* ]]
 }
 
 faults=0
 while IFS= read -r file; do
-    if is_window_file "$file"; then
+    if is_window_file "$file" || [[ $file == toolkit/* && $file != toolkit/printsupport/* ]]; then
         while IFS=: read -r line name; do
             module=$(toolkit_only_module "$name")
-            if [ -n "$module" ]; then
+            if [ -n "$module" ] && is_window_file "$file"; then
                 echo "$file:$line: a window includes <$name> of $module instead of the toolkit"
+                faults=$((faults + 1))
+            elif [ "$module" = QtPrintSupport ]; then
+                echo "$file:$line: <$name> of QtPrintSupport outside the toolkit's print module"
                 faults=$((faults + 1))
             fi
         done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' "$file" |
@@ -78,10 +98,12 @@ while IFS= read -r file; do
         fi
         ok=0
         for a in "${allowed[@]}"; do
-            [ "$a" = "$folder" ] && ok=1
+            folder_holds "$a" "$folder" && ok=1
         done
         if ((!ok)); then
-            if [[ $file == *.h && " ${windows[*]} " == *" $folder "* ]]; then
+            if [ "$folder" = toolkit/printsupport ]; then
+                echo "$file:$line: \"$name\" is in the print module, opened at run time, never included"
+            elif [[ $file == *.h && " ${windows[*]} " == *" $folder "* ]]; then
                 echo "$file:$line: a window's header includes another window's \"$name\""
             else
                 echo "$file:$line: \"$name\" is above the layer of $file"

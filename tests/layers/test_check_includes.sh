@@ -9,13 +9,15 @@ trap 'rm -rf "$tmp"' EXIT
 # One file per folder, each with an include that is allowed where it stands.
 make_tree() {
     local tree=$1
-    mkdir -p "$tree"/{resources/artwork,resources/tools,toolkit,shell,display,lesson,cycle}
+    mkdir -p "$tree"/{resources/artwork,resources/tools,toolkit/printsupport,shell,display,lesson,cycle}
     mkdir -p "$tree"/{statement,printing}
     printf '#pragma once\n' >"$tree/resources/artwork/Artwork.h"
     printf '#include "resources/artwork/Artwork.h"\n' >"$tree/resources/artwork/Artwork.cpp"
     printf '#include "resources/artwork/Artwork.h"\n' >"$tree/resources/tools/draw.cpp"
     printf '#pragma once\n#include "resources/artwork/Artwork.h"\n' >"$tree/toolkit/Form.h"
     printf '#include "toolkit/Form.h"\n#include "Form.moc"\n' >"$tree/toolkit/Form.cpp"
+    printf '#pragma once\n#include <QString>\n' >"$tree/toolkit/PrintBackend.h"
+    printf '#include "toolkit/PrintBackend.h"\n#include <QPrinter>\n' >"$tree/toolkit/printsupport/Qt.cpp"
     local folder
     for folder in shell display lesson cycle statement printing; do
         printf '#pragma once\n#include "toolkit/Form.h"\n' >"$tree/$folder/Window.h"
@@ -28,6 +30,7 @@ make_tree() {
 qt=$tmp/qt
 mkdir -p "$qt"/{QtCore,QtGui,QtWidgets,QtPrintSupport}
 touch "$qt/QtCore/QString" "$qt/QtGui/QColor" "$qt/QtWidgets/QWidget" "$qt/QtPrintSupport/QPrinter"
+touch "$qt/QtPrintSupport/QPrintDialog"
 
 # file | include line added | expected: pass or refuse
 cases=(
@@ -52,6 +55,15 @@ cases=(
     'lesson/Window.cpp|#include <QColor>|pass'
     'statement/Window.cpp|#include <vector>|pass'
     'toolkit/Form.cpp|#include <QWidget>|pass'
+    'toolkit/Form.cpp|#include <QPrinter>|refuse'
+    'toolkit/Form.h|#include <QtPrintSupport/QPrintDialog>|refuse'
+    'toolkit/Form.cpp|#include "toolkit/PrintBackend.h"|pass'
+    'toolkit/Form.cpp|#include "toolkit/printsupport/Qt.h"|refuse'
+    'printing/Window.cpp|#include "toolkit/printsupport/Qt.h"|refuse'
+    'toolkit/printsupport/Qt.cpp|#include <QPrintDialog>|pass'
+    'toolkit/printsupport/Qt.cpp|#include "toolkit/printsupport/Qt.h"|pass'
+    'toolkit/printsupport/Qt.cpp|#include "toolkit/Form.h"|refuse'
+    'toolkit/printsupport/Qt.cpp|#include "resources/artwork/Artwork.h"|refuse'
     'shell/main.cpp|#include <QWidget>|pass'
 )
 

@@ -9,7 +9,9 @@
 #include "toolkit/Colors.h"
 
 #include <QBuffer>
+#include <QScreen>
 #include <QTest>
+#include <QWidget>
 
 #include <memory>
 
@@ -106,10 +108,15 @@ private slots:
     void failedLoadEndsTheRoutineAtThatSegment();
     void incrementalUpdateWritesTheFlagBeforeTheLoad();
     void lessonAndProgrammerDisagree();
+    void whatIsRedrawnShowsWhatAWholeDrawingShows_data();
+    void whatIsRedrawnShowsWhatAWholeDrawingShows();
 
 private:
     // Writes the six pictures in the colours of a generation.
     void writePictures(int generation);
+    // Writes the six pictures with every pixel of its own colour, so that a part of a picture
+    // drawn at the wrong place shows.
+    void writePatternedPictures();
     Shown shown(int segment) const;
     std::unique_ptr<ProgramFixture> program_;
 };
@@ -129,6 +136,23 @@ void DisplayUpdatesTest::writePictures(int generation)
     for (const QString &file : files) {
         QImage picture(pictureSize(file), QImage::Format_RGB32);
         picture.fill(colourOf(file, generation));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "BMP");
+        program_->folder.write(file, bytes);
+    }
+}
+
+void DisplayUpdatesTest::writePatternedPictures()
+{
+    for (const QString &file : files) {
+        QImage picture(pictureSize(file), QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixelColor(
+                    x, y,
+                    QColor((11 * x) % 256, (7 * y) % 256, 30 + 40 * int(files.indexOf(file))));
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -453,6 +477,36 @@ void DisplayUpdatesTest::lessonAndProgrammerDisagree()
     QVERIFY(!allume[0]);
     // The upper right bar, lit by the lesson alone, stays lit on the screen.
     QCOMPARE(shown(1), (Shown{"1v.BMP", 2}));
+}
+
+void DisplayUpdatesTest::whatIsRedrawnShowsWhatAWholeDrawingShows_data()
+{
+    QTest::addColumn<QList<int>>("values");
+    QTest::newRow("all lit, then none") << QList<int>{255, 0, 255};
+    QTest::newRow("the ten digits of a cycle")
+        << QList<int>{63, 6, 91, 79, 102, 109, 125, 7, 127, 111, 63};
+    QTest::newRow("one segment at a time") << QList<int>{1, 2, 4, 8, 16, 32, 64, 128, 0};
+    QTest::newRow("the side bars under the bars") << QList<int>{73, 127, 73, 54, 0, 54};
+}
+
+// Only the pictures that change are drawn again, each through what the bars above it leave
+// of it: the window must then show what drawing it whole shows.
+void DisplayUpdatesTest::whatIsRedrawnShowsWhatAWholeDrawingShows()
+{
+    QFETCH(QList<int>, values);
+    writePatternedPictures();
+    initafficheur();
+    F_simul->show();
+    QWidget *window = F_simul->widget();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    for (const int value : values) {
+        display::incrementalUpdate(std::int16_t(value), allume);
+        QCoreApplication::processEvents();
+        const QImage whole = window->grab().toImage();
+        const QImage onScreen = window->screen()->grabWindow(window->winId()).toImage();
+        QCOMPARE(onScreen.convertToFormat(whole.format()), whole);
+    }
+    QVERIFY(program_->errors.messages().isEmpty());
 }
 
 QTEST_MAIN(DisplayUpdatesTest)

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QInputDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>

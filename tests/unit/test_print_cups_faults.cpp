@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QInputDialog>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QTest>
 
 #include <csignal>

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>

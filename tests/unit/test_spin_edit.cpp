@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -105,6 +106,8 @@ private slots:
     void anotherWindowTakingTheFocusLeavesTheTextAsTyped();
     void accessKeysStillWorkFromTheField();
     void aRedrawnFieldShowsWhatItHoldsNow();
+    void aRecolouredFieldShowsOnScreenWhatItHolds_data();
+    void aRecolouredFieldShowsOnScreenWhatItHolds();
 };
 
 void SpinEditTest::initTestCase()
@@ -349,6 +352,44 @@ void SpinEditTest::aRedrawnFieldShowsWhatItHoldsNow()
     fixture.other->setColor(Qt::white);
     fixture.other->setValue(3);
     QCOMPARE(fixture.other->editor()->grab().toImage(), three);
+}
+
+void SpinEditTest::aRecolouredFieldShowsOnScreenWhatItHolds_data()
+{
+    QTest::addColumn<QList<QColor>>("colours");
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("white, red, white") << QList<QColor>{Qt::white, Qt::red, Qt::white} << false;
+    QTest::newRow("red and yellow in turn")
+        << QList<QColor>{Qt::red, Qt::yellow, Qt::red, Qt::yellow} << false;
+    QTest::newRow("recoloured with the focus") << QList<QColor>{Qt::white, Qt::red} << true;
+}
+
+// A field given a colour of its own draws its whole background itself: what the window shows
+// after each change is what drawing the window whole shows, the field's copy of its look
+// included, and the field is filled with its colour.
+void SpinEditTest::aRecolouredFieldShowsOnScreenWhatItHolds()
+{
+    QFETCH(QList<QColor>, colours);
+    QFETCH(bool, focused);
+    Fixture fixture;
+    fixture.steps->setTextColor(Qt::magenta);
+    fixture.form.show();
+    QWidget *window = fixture.form.widget();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QWidget *field = fixture.steps->editor();
+    (focused ? field : fixture.ok->widget())->setFocus();
+    for (const QColor &colour : colours) {
+        for (const int value : {7, 10}) {
+            fixture.steps->setColor(colour);
+            fixture.steps->setValue(value);
+            QCoreApplication::processEvents();
+            const QImage whole = window->grab().toImage();
+            const QImage onScreen = window->screen()->grabWindow(window->winId()).toImage();
+            QCOMPARE(onScreen.convertToFormat(whole.format()), whole);
+            const QRect bounds = fixture.steps->bounds();
+            QCOMPARE(whole.pixelColor(bounds.topLeft() + QPoint(2, bounds.height() / 2)), colour);
+        }
+    }
 }
 
 QTEST_MAIN(SpinEditTest)

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPageSize>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+namespace tk {
+
+// One text of a page: its top-left corner in device pixels, and how it is drawn.
+struct PrintedText
+{
+    QPoint topLeft;
+    QString text;
+    QFont font;
+    QColor color;
+};
+
+// What a printer of the print system starts with: its paper, two-sided setting and colour
+// mode (the last two as QPrinter's DuplexMode and ColorMode).
+struct PrinterDefaults
+{
+    bool known = false;
+    QPageSize paper;
+    int duplexMode = 0;
+    int colorMode = 0;
+};
+
+// What the printer and the print dialog ask of Qt's print support. It lives in a module of its
+// own (toolkit/printsupport/), opened when a first print starts, so that the program does not
+// load Qt's print support at start-up. The module only speaks to Qt: what to ask and what an
+// answer means stays in Printer and PrintDialog. No call raises an error; each says how it went
+// in what it returns. Calls run on the print thread, or on the caller's thread while the print
+// thread is idle (the dialog).
+class PrintBackend
+{
+public:
+    // Changed whenever anything below changes, so that a module of another build is refused.
+    static constexpr int interfaceVersion = 1;
+
+    // The Qt printer, made on the first call at the given resolution; destroyDevice() ends it.
+    virtual QPrinter &device(int pixelsPerInch) noexcept = 0;
+    virtual bool hasDevice() const noexcept = 0;
+    virtual void destroyDevice() noexcept = 0;
+
+    // The device's destination: a printer of the print system (its name, possibly empty), or a
+    // PDF file (its name, possibly empty).
+    virtual bool printsNatively() const noexcept = 0;
+    virtual QString printerName() const noexcept = 0;
+    virtual QString outputFileName() const noexcept = 0;
+    virtual QSize printableSize() const noexcept = 0;
+    virtual int resolution() const noexcept = 0;
+
+    // Questions to the print system.
+    virtual QString defaultPrinterName() noexcept = 0;
+    virtual PrinterDefaults defaultsOf(const QString &printer) noexcept = 0;
+    virtual void listPrinters() noexcept = 0;
+    // The device prints on that printer, with those defaults.
+    virtual void follow(const QString &printer, const PrinterDefaults &defaults) noexcept = 0;
+
+    // Draws one page and hands it over; false when the device cannot be opened.
+    virtual bool drawPage(const std::vector<PrintedText> &page) noexcept = 0;
+
+    // On the caller's thread: Qt's print dialog, modal, on the device; true when confirmed.
+    virtual bool runDialog(QWidget *parent) noexcept = 0;
+
+protected:
+    ~PrintBackend() = default;
+};
+
+// The module's one exported function, looked up by this name: its backend, or null when the
+// module was built for another interface version.
+inline constexpr char printBackendEntry[] = "lucimal_print_backend";
+using PrintBackendEntry = PrintBackend *(*)(int interfaceVersion);
+
+} // namespace tk

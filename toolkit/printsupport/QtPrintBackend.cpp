@@ -1,0 +1,112 @@
+#include "toolkit/printsupport/QtPrintBackend.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+
+namespace tk {
+
+QPrinter &QtPrintBackend::device(int pixelsPerInch) noexcept
+{
+    // Qt asks the print system for the default printer as the printer is made.
+    if (!device_) {
+        device_ = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+        device_->setResolution(pixelsPerInch);
+    }
+    return *device_;
+}
+
+bool QtPrintBackend::printsNatively() const noexcept
+{
+    return device_ && device_->outputFormat() == QPrinter::NativeFormat;
+}
+
+QString QtPrintBackend::printerName() const noexcept
+{
+    return device_ ? device_->printerName() : QString();
+}
+
+QString QtPrintBackend::outputFileName() const noexcept
+{
+    return device_ ? device_->outputFileName() : QString();
+}
+
+QSize QtPrintBackend::printableSize() const noexcept
+{
+    return device_ ? QSize(device_->width(), device_->height()) : QSize();
+}
+
+int QtPrintBackend::resolution() const noexcept
+{
+    return device_ ? device_->resolution() : 0;
+}
+
+QString QtPrintBackend::defaultPrinterName() noexcept
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+PrinterDefaults QtPrintBackend::defaultsOf(const QString &printer) noexcept
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return {};
+    return {true, info.defaultPageSize(), int(info.defaultDuplexMode()),
+            int(info.defaultColorMode())};
+}
+
+void QtPrintBackend::listPrinters() noexcept
+{
+    QPrinterInfo::availablePrinterNames();
+}
+
+void QtPrintBackend::follow(const QString &printer, const PrinterDefaults &defaults) noexcept
+{
+    if (!device_)
+        return;
+    // Naming the printer again would make Qt read all its settings afresh.
+    if (printer != device_->printerName() || device_->outputFormat() != QPrinter::NativeFormat) {
+        device_->setOutputFormat(QPrinter::NativeFormat);
+        device_->setPrinterName(printer);
+    }
+    if (defaults.paper.isValid())
+        device_->setPageSize(defaults.paper);
+    device_->setDuplex(QPrinter::DuplexMode(defaults.duplexMode));
+    device_->setColorMode(QPrinter::ColorMode(defaults.colorMode));
+}
+
+// Ending the painter hands the page over to the print system.
+bool QtPrintBackend::drawPage(const std::vector<PrintedText> &page) noexcept
+{
+    QPainter painter;
+    if (!device_ || !painter.begin(device_.get()))
+        return false;
+    for (const PrintedText &run : page) {
+        painter.setFont(run.font);
+        painter.setPen(run.color);
+        painter.drawText(run.topLeft + QPoint(0, painter.fontMetrics().ascent()), run.text);
+    }
+    painter.end();
+    return true;
+}
+
+bool QtPrintBackend::runDialog(QWidget *parent) noexcept
+{
+    if (!device_)
+        return false;
+    QPrintDialog dialog(device_.get(), parent);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace tk
+
+// The entry the toolkit looks up once it has opened the module.
+extern "C" Q_DECL_EXPORT tk::PrintBackend *lucimal_print_backend(int interfaceVersion)
+{
+    if (interfaceVersion != tk::PrintBackend::interfaceVersion)
+        return nullptr;
+    // Never destroyed: a call stuck in the print system may still hold the printer at exit.
+    static tk::QtPrintBackend *const backend = new tk::QtPrintBackend;
+    return backend;
+}
