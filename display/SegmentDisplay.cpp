@@ -47,17 +47,32 @@ void describe(int segment, bool lit)
                                                                  : QStringLiteral("éteint"));
 }
 
-// What a screen reader says of the window: the segments whose pictures are lit.
-void describeWindow()
+// What a screen reader says of the window when these segments (bit i for segment i) are lit.
+QString windowDescription(unsigned lit)
 {
     QStringList litNames;
     for (int i = 0; i <= 7; ++i) {
-        if (F_simul->segmentImage(i)->accessibleDescription() == QStringLiteral("allumé"))
+        if (lit & (1u << i))
             litNames << segmentName(i);
     }
-    F_simul->setAccessibleDescription(litNames.isEmpty() ? QStringLiteral("Aucun segment allumé")
-                                                         : QStringLiteral("Segments allumés : ") +
-                                                               litNames.join(u", "));
+    return litNames.isEmpty() ? QStringLiteral("Aucun segment allumé")
+                              : QStringLiteral("Segments allumés : ") + litNames.join(u", ");
+}
+
+// What a screen reader says of the window: the segments whose pictures are lit. A running
+// cycle shows the same few digits over and over: each description is made once.
+void describeWindow()
+{
+    unsigned lit = 0;
+    for (int i = 0; i <= 7; ++i) {
+        if (F_simul->segmentImage(i)->accessibleDescription() == QStringLiteral("allumé"))
+            lit |= 1u << i;
+    }
+    static std::array<QString, 256> descriptions;
+    QString &description = descriptions[lit];
+    if (description.isNull())
+        description = windowDescription(lit);
+    F_simul->setAccessibleDescription(description);
 }
 
 // The window is described once per update, after its pictures, even when a picture could

@@ -2,6 +2,7 @@
 
 #include "toolkit/Accessibility.h"
 #include "toolkit/Form.h"
+#include "toolkit/RecentCache.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -112,6 +113,38 @@ private:
     QWidget *parent_;
     std::vector<Entry> docked_;
 };
+
+// The colours a control gives its widget's palette.
+struct Recolouring
+{
+    std::optional<QColor> text;
+    std::optional<QColor> background;
+    bool operator==(const Recolouring &) const = default;
+};
+
+// A palette that sets a control's colours and nothing else: every other role comes from the
+// widget's parent and the application whichever widget it is given to. A control recoloured
+// in turn with a few colours (the fields of a running cycle) is given one of these, made once,
+// instead of a copy of its own palette changed role by role.
+const QPalette &paletteSetting(const Recolouring &colours)
+{
+    static RecentCache<Recolouring, QPalette, 16> made;
+    return made.get(colours, [&] {
+        QPalette palette;
+        palette.setResolveMask(0);
+        if (colours.text) {
+            palette.setColor(QPalette::WindowText, *colours.text);
+            palette.setColor(QPalette::Text, *colours.text);
+            palette.setColor(QPalette::ButtonText, *colours.text);
+        }
+        if (colours.background) {
+            palette.setColor(QPalette::Window, *colours.background);
+            palette.setColor(QPalette::Base, *colours.background);
+            palette.setColor(QPalette::Button, *colours.background);
+        }
+        return palette;
+    });
+}
 
 } // namespace
 
@@ -331,6 +364,15 @@ void Control::applyPalette()
                          has({QPalette::Window, QPalette::Base, QPalette::Button}, *background_));
     if (sameText && sameBackground)
         return;
+    // The widget's own palette sets no other role (nothing else set one on it): the palette
+    // made for these colours gives the same result.
+    const QPalette &setting = paletteSetting({text_, background_});
+    if (!(current.resolveMask() & ~setting.resolveMask())) {
+        widget_->setPalette(setting);
+        if (background_)
+            widget_->setAutoFillBackground(true);
+        return;
+    }
     QPalette palette = current;
     if (text_) {
         palette.setColor(QPalette::WindowText, *text_);
