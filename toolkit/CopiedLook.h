@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QSize>
 #include <QStyle>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <cstring>
@@ -88,10 +89,9 @@ protected:
             return;
         }
         if (const Copy *copy = looks_.find(*key)) {
-            if (overSameBackdrop(*copy, *painted, area, event->region())) {
-                QPainter painter(this);
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                painter.drawImage(0, 0, copy->look);
+            if ((event->region() - copy->drawn).isEmpty() &&
+                overSameBackdrop(*copy, *painted, area, event->region())) {
+                show(copy->look, area, event->region());
                 return;
             }
             Widget::paintEvent(event);
@@ -102,6 +102,7 @@ protected:
             return;
         }
         Copy copy;
+        copy.drawn = event->region();
         if (!fillsItself())
             copy.backdrop = painted->copy(area);
         Widget::paintEvent(event);
@@ -118,6 +119,7 @@ protected:
         if (event->type() == QEvent::StyleChange) {
             looks_.clear();
             seen_.clear();
+            redrawnFor_.reset();
         }
         Widget::changeEvent(event);
     }
@@ -129,6 +131,8 @@ private:
     {
         QImage backdrop;
         QImage look;
+        // The part of the widget drawn: all of it but the opaque controls inside.
+        QRegion drawn;
     };
 
     // The picture this paint event draws into (the window's backing store, or a picture the
@@ -136,13 +140,17 @@ private:
     // it cannot be read.
     const QImage *paintedImage(QRect *area)
     {
+        // Drawn through another widget's painter (a widget rendered into a scene), it may be
+        // scaled or turned.
+        target_ = nullptr;
         QPoint offset;
         QPaintDevice *device = this->redirected(&offset);
-        if (!device)
+        if (!device || this->sharedPainter())
             return nullptr;
         const QImage *painted = nullptr;
         if (device->devType() == QInternal::Image) {
-            painted = static_cast<QImage *>(device);
+            target_ = static_cast<QImage *>(device);
+            painted = target_;
         } else if (device->devType() == QInternal::Pixmap) {
             rendered_ = static_cast<QPixmap *>(device)->toImage();
             painted = &rendered_;
@@ -156,22 +164,58 @@ private:
         return painted->rect().contains(*area) ? painted : nullptr;
     }
 
+    // The copy put in place of what the style would draw, in the part being painted.
+    void show(const QImage &look, const QRect &area, const QRegion &region)
+    {
+        // Into the window's backing store, row by row: a painter begun on the widget would cost
+        // more than the copy itself.
+        if (target_ && target_->isDetached() && target_->format() == look.format()) {
+            const int bytesPerPixel = target_->depth() / 8;
+            for (const QRect &part : devicePixels(region, target_->devicePixelRatio(), area)) {
+                for (int y = part.top(); y <= part.bottom(); ++y)
+                    std::memcpy(target_->scanLine(area.top() + y) +
+                                    (area.left() + part.left()) * bytesPerPixel,
+                                look.constScanLine(y) + part.left() * bytesPerPixel,
+                                size_t(part.width() * bytesPerPixel));
+            }
+            return;
+        }
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, look);
+    }
+
+    // The parts of the widget being painted, in device pixels from its top left corner.
+    static QVarLengthArray<QRect, 8> devicePixels(const QRegion &region, qreal ratio,
+                                                  const QRect &area)
+    {
+        QVarLengthArray<QRect, 8> parts;
+        for (const QRect &logical : region) {
+            const QRect part = QRect(logical.topLeft() * ratio, logical.size() * ratio) &
+                               QRect(QPoint(), area.size());
+            if (!part.isEmpty())
+                parts.push_back(part);
+        }
+        return parts;
+    }
+
     // A look seen for the second time is kept: a widget whose looks never come back (a readout
-    // counting up) would otherwise pay for a copy at every paint. Only a drawing of the whole
-    // widget can be copied, so a look met again in a part of it has the whole widget drawn
-    // again.
+    // counting up) would otherwise pay for a copy at every paint. The copy is taken from a
+    // drawing of all the widget can show (all of it but the opaque controls inside and what
+    // covers it), so a look met again in a part of it has the widget drawn again once.
     bool toBeKept(const Look &key, const QRegion &region)
     {
         if (!seen_.find(key)) {
             seen_.keep(key, true);
             return false;
         }
-        const QRegion whole(this->rect());
-        if (!(whole - region).isEmpty() || !(whole - this->visibleRegion()).isEmpty()) {
+        if ((this->visibleRegion() - region).isEmpty())
+            return true;
+        if (!(redrawnFor_ == key)) {
+            redrawnFor_ = key;
             this->update();
-            return false;
         }
-        return true;
+        return false;
     }
 
     // A widget that fills its own background with an opaque brush hides what lies behind it.
@@ -190,11 +234,8 @@ private:
             return false;
         if (copy.backdrop.isNull())
             return true;
-        const qreal ratio = painted.devicePixelRatio();
         const int bytesPerPixel = painted.depth() / 8;
-        for (const QRect &logical : region) {
-            const QRect part = QRect(logical.topLeft() * ratio, logical.size() * ratio) &
-                               QRect(QPoint(), area.size());
+        for (const QRect &part : devicePixels(region, painted.devicePixelRatio(), area)) {
             for (int y = part.top(); y <= part.bottom(); ++y) {
                 const uchar *now = painted.constScanLine(area.top() + y) +
                                    (area.left() + part.left()) * bytesPerPixel;
@@ -208,6 +249,10 @@ private:
 
     RecentCache<Look, Copy, Places> looks_;
     RecentCache<Look, bool, Places> seen_;
+    // The look the whole widget was last drawn again for, once.
+    std::optional<Look> redrawnFor_;
+    // The backing store this paint event draws into, or a copy of the picture it draws into.
+    QImage *target_ = nullptr;
     QImage rendered_;
 };
 
