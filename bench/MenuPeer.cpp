@@ -1,11 +1,11 @@
 // The start-up and memory peer: a plain Qt Widgets program showing the same main menu as
 // Lucimal (a maximised blue window, the same buttons at the same bounds with the same captions,
 // glyphs and font, the sunken frame and the lit digit) and nothing of the program's own code;
-// its pictures are pixel arrays drawn once at build time.
+// its pictures are the pixel arrays the program's build draws for its own start-up.
 //   lucimal-bench-menu-peer [--probe]
 //   --probe: report the first painted frame on standard output
 #include "FirstFrame.h"
-#include "menu_pictures.h"
+#include "resources/artwork/StartupPictures.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,10 +16,14 @@
 
 namespace {
 
+using startup_pictures::Picture;
+
 QPixmap pixmapOf(const Picture &picture)
 {
-    const QImage image(reinterpret_cast<const uchar *>(picture.argb), picture.width, picture.height,
-                       QImage::Format_ARGB32);
+    QImage image(static_cast<const uchar *>(picture.pixels), picture.width, picture.height,
+                 picture.bytesPerLine, picture.format);
+    if (picture.colourCount > 0)
+        image.setColorTable(QList<QRgb>(picture.colours, picture.colours + picture.colourCount));
     return QPixmap::fromImage(image);
 }
 
@@ -47,7 +51,7 @@ int main(int argc, char **argv)
                                                       : std::make_unique<QApplication>(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("LUCIMAL"));
-    window.setWindowIcon(QIcon(pixmapOf(windowIcon)));
+    window.setWindowIcon(QIcon(pixmapOf(startup_pictures::programIcon)));
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, QColor(0, 0, 255));
     window.setPalette(palette);
@@ -59,24 +63,30 @@ int main(int argc, char **argv)
     window.move(10, 2);
     window.resize(662, 505);
 
-    addButton(window, "Exercice numéro 1", {0, 0, 186, 96}, stopwatchGlyph, Qt::NoFocus);
-    addButton(window, "Exercice numéro 2", {185, 0, 241, 96}, stopwatchGlyph, Qt::NoFocus);
-    addButton(window, "Exercice numéro 3", {425, 0, 191, 96}, stopwatchGlyph, Qt::NoFocus);
-    addButton(window, "Comment éclairer ?", {0, 95, 185, 126}, lampGlyph, Qt::NoFocus);
+    addButton(window, "Exercice numéro 1", {0, 0, 186, 96}, startup_pictures::stopwatch16,
+              Qt::NoFocus);
+    addButton(window, "Exercice numéro 2", {185, 0, 241, 96}, startup_pictures::stopwatch16,
+              Qt::NoFocus);
+    addButton(window, "Exercice numéro 3", {425, 0, 191, 96}, startup_pictures::stopwatch16,
+              Qt::NoFocus);
+    addButton(window, "Comment éclairer ?", {0, 95, 185, 126}, startup_pictures::lamp16,
+              Qt::NoFocus);
     auto *frame = new QFrame(&window);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     frame->setGeometry(184, 96, 241, 241);
     auto *digit = new QLabel(&window);
     digit->setGeometry(191, 103, 227, 227);
-    digit->setPixmap(pixmapOf(litDigit));
-    addButton(window, "Exercice numéro 4", {424, 96, 191, 121}, stopwatchGlyph, Qt::NoFocus);
-    QPushButton *about =
-        addButton(window, "&A propos...", {1, 337, 184, 96}, helpGlyph, Qt::StrongFocus);
-    QPushButton *quit =
-        addButton(window, "&Quitter", {424, 336, 193, 97}, exitGlyph, Qt::StrongFocus);
+    digit->setPixmap(pixmapOf(startup_pictures::litDigit));
+    addButton(window, "Exercice numéro 4", {424, 96, 191, 121}, startup_pictures::stopwatch16,
+              Qt::NoFocus);
+    QPushButton *about = addButton(window, "&A propos...", {1, 337, 184, 96},
+                                   startup_pictures::help18, Qt::StrongFocus);
+    QPushButton *quit = addButton(window, "&Quitter", {424, 336, 193, 97},
+                                  startup_pictures::exitDoor18, Qt::StrongFocus);
     quit->setToolTip(QStringLiteral("Quitter le logiciel Lucimal"));
     QObject::connect(quit, &QPushButton::clicked, &window, &QWidget::close);
-    addButton(window, "Impressions", {209, 400, 191, 65}, printerGlyph, Qt::NoFocus)->hide();
+    addButton(window, "Impressions", {209, 400, 191, 65}, startup_pictures::printer16, Qt::NoFocus)
+        ->hide();
     QWidget::setTabOrder(quit, about);
 
     window.showMaximized();

@@ -1,22 +1,45 @@
 #include "toolkit/CheckBox.h"
 
 #include "toolkit/Application.h"
+#include "toolkit/CopiedLook.h"
 
 #include <QCheckBox>
+#include <QStyleOptionButton>
 
 namespace tk {
 
 namespace {
 
+// Everything a check box's drawing depends on: its state (ticked, enabled, focused, under the
+// mouse, pressed, its window active) as the box describes it to the style, and its caption.
+struct CheckBoxLook
+{
+    WidgetLook widget;
+    QStyle::State state;
+    QString text;
+    qint64 icon = 0;
+    QSize iconSize;
+    bool operator==(const CheckBoxLook &) const = default;
+};
+
 // The whole control answers the mouse, not only the box and the text's own width: a click
-// anywhere in its bounds counts as a click on its caption.
-class CheckBoxWidget : public QCheckBox
+// anywhere in its bounds counts as a click on its caption. Drawn once for each look (a ticked
+// box otherwise has the style lay its caption out again at every paint).
+class CheckBoxWidget : public CopiedLook<QCheckBox, CheckBoxLook, 4>
 {
 public:
     CheckBoxWidget() = default;
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+
+    std::optional<CheckBoxLook> lookKey() const override
+    {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        return CheckBoxLook{WidgetLook::of(*this), option.state, option.text,
+                            option.icon.cacheKey(), option.iconSize};
+    }
 };
 
 QCheckBox *box(QWidget *widget)

@@ -10,19 +10,6 @@ namespace tk {
 
 namespace {
 
-QImage withTransparentOlive(const QImage &drawing)
-{
-    QImage image = drawing.convertToFormat(QImage::Format_ARGB32);
-    const QRgb olive = color::olive.rgb();
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if ((line[x] | 0xff000000u) == olive)
-                line[x] = 0;
-    }
-    return image;
-}
-
 // The classic greyed look: dark pixels become a grey shape with a white shadow below right.
 QImage greyedCopy(const QImage &image)
 {
@@ -55,7 +42,7 @@ Glyph Glyph::fromImage(const QImage &drawing)
 {
     Glyph glyph;
     glyph.pictures_ = std::make_shared<Pictures>();
-    glyph.pictures_->normal = QPixmap::fromImage(withTransparentOlive(drawing));
+    glyph.pictures_->normal = QPixmap::fromImage(art::withTransparentGround(drawing));
     return glyph;
 }
 
@@ -101,8 +88,9 @@ const QPixmap &Glyph::normal() const
     if (!pictures_)
         return none;
     if (pictures_->normal.isNull() && pictures_->artwork) {
+        // At a ratio of 1, as every glyph is drawn: on a scaled screen Qt scales it.
         const auto [id, size] = *pictures_->artwork;
-        pictures_->normal = QPixmap::fromImage(withTransparentOlive(art::glyph(id, size)));
+        pictures_->normal = QPixmap::fromImage(art::transparentGlyph(id, size));
     }
     return pictures_->normal;
 }

@@ -1,66 +1,50 @@
 #include "toolkit/GroupBox.h"
 
-#include "toolkit/RecentCache.h"
+#include "toolkit/CopiedLook.h"
 
 #include <QGroupBox>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QStyleOptionGroupBox>
 
 namespace tk {
 
 namespace {
 
-// The frame and caption are drawn once into a picture and copied from it afterwards: a control
-// inside that repaints (a check box ticked) would otherwise have the style lay out and draw
-// the whole group box again behind it.
-class GroupBoxWidget : public QGroupBox
+// Everything a group box's drawing depends on: its caption, frame and state as the box
+// describes them to the style.
+struct GroupBoxLook
+{
+    WidgetLook widget;
+    QStyle::State state;
+    QString text;
+    Qt::Alignment textAlignment;
+    QColor textColor;
+    int lineWidth = 0;
+    int midLineWidth = 0;
+    int features = 0;
+    int subControls = 0;
+    int activeSubControls = 0;
+    bool operator==(const GroupBoxLook &) const = default;
+};
+
+// The frame and caption are drawn once and copied afterwards: a control inside that repaints
+// (a check box ticked) would otherwise have the style lay out and draw the whole group box
+// again behind it.
+class GroupBoxWidget : public CopiedLook<QGroupBox, GroupBoxLook, 1>
 {
 public:
     GroupBoxWidget() = default;
 
 protected:
-    void paintEvent(QPaintEvent *event) override
+    std::optional<GroupBoxLook> lookKey() const override
     {
         QStyleOptionGroupBox option;
         initStyleOption(&option);
-        const qreal ratio = devicePixelRatio();
-        const Drawn now{option.text,          size(),       option.state,
-                        palette().cacheKey(), font().key(), ratio};
-        const QPixmap &drawn = drawn_.get(now, [&] { return draw(option, ratio); });
-        QPainter painter(this);
-        painter.setClipRegion(event->region());
-        painter.drawPixmap(0, 0, drawn);
+        return GroupBoxLook{
+            WidgetLook::of(*this),        option.state,         option.text,
+            option.textAlignment,         option.textColor,     option.lineWidth,
+            option.midLineWidth,          int(option.features), int(option.subControls),
+            int(option.activeSubControls)};
     }
-
-private:
-    struct Drawn
-    {
-        QString text;
-        QSize size;
-        QStyle::State state;
-        qint64 palette = 0;
-        QString font;
-        qreal ratio = 1;
-        bool operator==(const Drawn &) const = default;
-    };
-
-    QPixmap draw(const QStyleOptionGroupBox &option, qreal ratio) const
-    {
-        QPixmap picture(size() * ratio);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        // What a painter on the widget itself would start with.
-        painter.setFont(font());
-        painter.setPen(palette().color(foregroundRole()));
-        painter.setLayoutDirection(layoutDirection());
-        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
-        return picture;
-    }
-
-    RecentCache<Drawn, QPixmap, 1> drawn_;
 };
 
 } // namespace

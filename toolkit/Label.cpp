@@ -1,17 +1,65 @@
 #include "toolkit/Label.h"
 
 #include "toolkit/Accessibility.h"
+#include "toolkit/CopiedLook.h"
 #include "toolkit/Form.h"
 
 #include <QLabel>
+#include <QPicture>
 
 namespace tk {
+
+namespace {
+
+// Everything a label's drawing depends on: its caption and how it is placed in its box.
+struct LabelLook
+{
+    WidgetLook widget;
+    QString text;
+    Qt::Alignment alignment;
+    bool wordWrap = false;
+    int indent = 0;
+    int margin = 0;
+    QMargins contents;
+    bool accessKey = false;
+    bool operator==(const LabelLook &) const = default;
+};
+
+// Drawn once for each caption it shows again, and copied afterwards: a readout changed at every
+// click otherwise has the style lay its text out at every paint. A readout shows one value after
+// another, so the last sixteen are kept (ticking and unticking a few boxes goes back to them).
+class LabelWidget : public CopiedLook<QLabel, LabelLook, 16>
+{
+public:
+    LabelWidget() = default;
+
+protected:
+    // Only a plain caption: a frame may follow the focus or the mouse, and a picture, rich or
+    // selectable text are drawn otherwise.
+    std::optional<LabelLook> lookKey() const override
+    {
+        if (textFormat() != Qt::PlainText || frameShape() != QFrame::NoFrame ||
+            (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) ||
+            !pixmap().isNull() || !picture().isNull() || movie())
+            return std::nullopt;
+        return LabelLook{WidgetLook::of(*this),
+                         text(),
+                         alignment(),
+                         wordWrap(),
+                         indent(),
+                         margin(),
+                         contentsMargins(),
+                         buddy() != nullptr};
+    }
+};
+
+} // namespace
 
 // A label is made when its window is first shown; until then it keeps its caption.
 Label::Label(Container &parent, const QString &caption)
     : Control(parent,
               [this] {
-                  auto *label = new QLabel;
+                  auto *label = new LabelWidget;
                   label->setAlignment(alignment_);
                   label->setTextFormat(Qt::PlainText);
                   label->setWordWrap(false);

@@ -1,4 +1,5 @@
 #include "resources/artwork/Artwork.h"
+#include "resources/artwork/Drawing.h"
 
 #include <QList>
 #include <QPainter>
@@ -416,6 +417,18 @@ void paintGlyph(QPainter &painter, GlyphId id)
     }
 }
 
+// A glyph of size x size logical pixels, drawn over the device pixels of the given ratio.
+QImage glyphDrawing(GlyphId id, int size, qreal devicePixelRatio)
+{
+    const int pixels = qRound(size * devicePixelRatio);
+    QImage image = canvas({pixels, pixels}, glyphGround);
+    QPainter painter(&image);
+    painter.scale(pixels / 16.0, pixels / 16.0);
+    paintGlyph(painter, id);
+    painter.end();
+    return image;
+}
+
 } // namespace
 
 QImage segmentPicture(Segment kind, bool lit)
@@ -440,6 +453,31 @@ const char *segmentFileName(Segment kind, bool lit)
     }
     return lit ? "vir1.BMP" : "vir0.BMP";
 }
+
+QImage programIconAtSize(int size)
+{
+    return iconDrawing(size);
+}
+
+QImage glyph(GlyphId id, int size)
+{
+    return glyphDrawing(id, size, 1);
+}
+
+QImage withTransparentGround(const QImage &drawing)
+{
+    QImage image = drawing.convertToFormat(QImage::Format_ARGB32);
+    const QRgb olive = glyphGround.rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] | 0xff000000u) == olive)
+                line[x] = 0;
+    }
+    return image;
+}
+
+namespace drawing {
 
 QImage litDigit()
 {
@@ -466,24 +504,19 @@ QImage litDigit()
 
 QImage programIcon()
 {
-    // The main window and the about box show the same icon: it is drawn once.
-    static const QImage icon = withPalette(iconDrawing(32), colourRamp(iconGround, litRed, 16));
-    return icon;
+    return withPalette(iconDrawing(32), colourRamp(iconGround, litRed, 16));
 }
 
-QImage programIconAtSize(int size)
+QImage transparentGlyph(GlyphId id, int size, qreal devicePixelRatio)
 {
-    return iconDrawing(size);
-}
-
-QImage glyph(GlyphId id, int size)
-{
-    QImage image = canvas({size, size}, glyphGround);
-    QPainter painter(&image);
-    painter.scale(size / 16.0, size / 16.0);
-    paintGlyph(painter, id);
-    painter.end();
+    // Every pixel of the drawing is opaque or made wholly transparent: premultiplying changes
+    // no value, and the picture is then in the format a pixmap is painted from.
+    QImage image = withTransparentGround(glyphDrawing(id, size, devicePixelRatio))
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
     return image;
 }
+
+} // namespace drawing
 
 } // namespace art

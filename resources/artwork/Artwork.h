@@ -19,9 +19,11 @@ QImage segmentPicture(Segment kind, bool lit);
 // The file name the display reads for that picture ("0.BMP", "1v.BMP", "vir1.BMP"...).
 const char *segmentFileName(Segment kind, bool lit);
 
-// The main menu's 227 x 227, 256-colour lit digit with its comma, on dark grey.
+// The main menu's 227 x 227, 256-colour lit digit with its comma, on dark grey. Drawn at build
+// time: the picture shares the program's own copy of its pixels.
 QImage litDigit();
-// The 32 x 32, 16-colour program icon: a red digit with its seven bars lit, on black.
+// The 32 x 32, 16-colour program icon: a red digit with its seven bars lit, on black. Drawn at
+// build time like the digit.
 QImage programIcon();
 // The same icon drawn smoothly at any size in full colour, for the desktop menu's larger icons.
 QImage programIconAtSize(int size);
@@ -44,5 +46,12 @@ enum class GlyphId
 // A button glyph, size x size pixels, drawn on an olive (128, 128, 0) background that the
 // toolkit makes transparent.
 QImage glyph(GlyphId id, int size);
+// The same glyph with its olive ground made transparent, size x size logical pixels at the
+// given device pixel ratio, premultiplied as pixmaps are painted. The glyphs the main menu
+// shows at start-up are drawn at build time for a ratio of 1 and shared, not copied; any other
+// glyph, size or ratio is drawn when asked for.
+QImage transparentGlyph(GlyphId id, int size, qreal devicePixelRatio = 1);
+// A drawing with every pixel of the glyphs' olive made transparent, whatever its alpha.
+QImage withTransparentGround(const QImage &drawing);
 
 } // namespace art

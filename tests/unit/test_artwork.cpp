@@ -1,6 +1,8 @@
 // The drawn pictures: the segment files the display reads, the menu's digit, the icon and the
-// button glyphs.
+// button glyphs, and those of them drawn at build time.
 #include "resources/artwork/Artwork.h"
+#include "resources/artwork/Drawing.h"
+#include "resources/artwork/PreDrawn.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstring>
 #include <functional>
 #include <tuple>
 
@@ -78,6 +81,10 @@ private slots:
     void segmentFilesAreAllDifferent();
     void litDigitIsA256ColourRedDigit();
     void programIconIsA16ColourRedDigitOnBlack();
+    void preDrawnPicturesAreTheDrawings_data();
+    void preDrawnPicturesAreTheDrawings();
+    void otherGlyphRequestsAreDrawn_data();
+    void otherGlyphRequestsAreDrawn();
     void menuIconsHaveTheirSizes_data();
     void menuIconsHaveTheirSizes();
     void glyphsHaveTheirSizeOnOlive_data();
@@ -181,6 +188,119 @@ void TestArtwork::programIconIsA16ColourRedDigitOnBlack()
     for (QRgb corner : corners(icon))
         QCOMPARE(corner, qRgb(0, 0, 0));
     QVERIFY(countPixels(icon, isRed) > 32 * 32 / 8);
+}
+
+// What the build drew for the main menu's start-up is exactly what the drawing code draws for
+// the same request, and the request is answered with it, shared rather than drawn again.
+void TestArtwork::preDrawnPicturesAreTheDrawings_data()
+{
+    QTest::addColumn<art::PreDrawnPicture>("preDrawn");
+    using Kind = art::PreDrawnPicture::Kind;
+    QSet<Kind> kinds;
+    QSet<std::pair<int, int>> glyphs;
+    for (const art::PreDrawnPicture &preDrawn : art::preDrawnPictures()) {
+        kinds.insert(preDrawn.kind);
+        if (preDrawn.kind == Kind::Glyph)
+            glyphs.insert({int(preDrawn.glyph), preDrawn.size});
+        if (preDrawn.kind == Kind::Glyph)
+            QTest::addRow("glyph %d at %d, ratio %g", int(preDrawn.glyph), preDrawn.size,
+                          preDrawn.devicePixelRatio)
+                << preDrawn;
+        else
+            QTest::newRow(preDrawn.kind == Kind::LitDigit ? "lit digit" : "program icon")
+                << preDrawn;
+    }
+    // The digit, the icon, and the glyphs of the main menu's buttons.
+    QCOMPARE(kinds, (QSet<Kind>{Kind::LitDigit, Kind::ProgramIcon, Kind::Glyph}));
+    using art::GlyphId;
+    QCOMPARE(glyphs, (QSet<std::pair<int, int>>{{int(GlyphId::Stopwatch), 16},
+                                                {int(GlyphId::Lamp), 16},
+                                                {int(GlyphId::Printer), 16},
+                                                {int(GlyphId::Help), 18},
+                                                {int(GlyphId::ExitDoor), 18}}));
+}
+
+void TestArtwork::preDrawnPicturesAreTheDrawings()
+{
+    QFETCH(art::PreDrawnPicture, preDrawn);
+    using Kind = art::PreDrawnPicture::Kind;
+    QImage drawn;
+    QImage asked;
+    QImage askedAgain;
+    switch (preDrawn.kind) {
+    case Kind::LitDigit:
+        drawn = art::drawing::litDigit();
+        asked = art::litDigit();
+        askedAgain = art::litDigit();
+        break;
+    case Kind::ProgramIcon:
+        drawn = art::drawing::programIcon();
+        asked = art::programIcon();
+        askedAgain = art::programIcon();
+        break;
+    case Kind::Glyph:
+        drawn = art::drawing::transparentGlyph(preDrawn.glyph, preDrawn.size,
+                                               preDrawn.devicePixelRatio);
+        asked = art::transparentGlyph(preDrawn.glyph, preDrawn.size, preDrawn.devicePixelRatio);
+        askedAgain =
+            art::transparentGlyph(preDrawn.glyph, preDrawn.size, preDrawn.devicePixelRatio);
+        // Painted as it is: no conversion when a pixmap is made of it.
+        QCOMPARE(preDrawn.picture.format(), QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(preDrawn.picture.deviceIndependentSize(), QSizeF(preDrawn.size, preDrawn.size));
+        break;
+    }
+    const QImage &picture = preDrawn.picture;
+    QCOMPARE(picture.format(), drawn.format());
+    QCOMPARE(picture.size(), drawn.size());
+    QCOMPARE(picture.devicePixelRatio(), drawn.devicePixelRatio());
+    QCOMPARE(picture.colorTable(), drawn.colorTable());
+    QCOMPARE(differingPixels(picture, drawn), 0);
+    for (int y = 0; y < picture.height(); ++y)
+        QVERIFY2(std::memcmp(picture.constScanLine(y), drawn.constScanLine(y),
+                             std::size_t(picture.width()) * picture.depth() / 8) == 0,
+                 qPrintable(QStringLiteral("row %1").arg(y)));
+    QCOMPARE(asked.constBits(), picture.constBits());
+    QCOMPARE(askedAgain.constBits(), picture.constBits());
+    QCOMPARE(asked.colorTable(), drawn.colorTable());
+    QCOMPARE(asked.devicePixelRatio(), drawn.devicePixelRatio());
+}
+
+// A glyph, size or ratio the build did not draw is drawn, as it would be without the arrays.
+void TestArtwork::otherGlyphRequestsAreDrawn_data()
+{
+    QTest::addColumn<art::GlyphId>("id");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<qreal>("ratio");
+    using art::GlyphId;
+    QTest::newRow("drawn glyph, other size") << GlyphId::Stopwatch << 18 << 1.0;
+    QTest::newRow("drawn glyph and size, ratio 2") << GlyphId::Stopwatch << 16 << 2.0;
+    QTest::newRow("drawn glyph and size, ratio 1.5") << GlyphId::Help << 18 << 1.5;
+    QTest::newRow("glyph not drawn") << GlyphId::OkCheck << 18 << 1.0;
+    QTest::newRow("other window's glyph") << GlyphId::PrinterSheet << 20 << 1.0;
+}
+
+void TestArtwork::otherGlyphRequestsAreDrawn()
+{
+    QFETCH(art::GlyphId, id);
+    QFETCH(int, size);
+    QFETCH(qreal, ratio);
+    const QImage asked = art::transparentGlyph(id, size, ratio);
+    const QImage drawn = art::drawing::transparentGlyph(id, size, ratio);
+    for (const art::PreDrawnPicture &preDrawn : art::preDrawnPictures())
+        QVERIFY(asked.constBits() != preDrawn.picture.constBits());
+    QCOMPARE(asked, drawn);
+    QCOMPARE(asked.devicePixelRatio(), ratio);
+    const int pixels = qRound(size * ratio);
+    QCOMPARE(asked.size(), QSize(pixels, pixels));
+    // The olive ground is gone, the subject kept, at whatever ratio.
+    QCOMPARE(asked.format(), QImage::Format_ARGB32_Premultiplied);
+    for (QRgb corner : corners(asked))
+        QCOMPARE(corner, 0u);
+    const QImage onOlive = art::glyph(id, size);
+    const int shown = countPixels(asked, [](QRgb pixel) { return qAlpha(pixel) != 0; });
+    const int subject = countPixels(onOlive, [](QRgb pixel) { return pixel != qRgb(128, 128, 0); });
+    QVERIFY2(qAbs(shown - subject * ratio * ratio) <= subject * ratio * ratio / 4,
+             qPrintable(QStringLiteral("%1 against %2").arg(shown).arg(subject)));
 }
 
 void TestArtwork::menuIconsHaveTheirSizes_data()

@@ -1,11 +1,28 @@
 // The toolkit's cache of recent drawings: a kept value is given back only for an equal key,
-// the oldest makes room, and nothing is made twice while it is kept; and the glyphs, kept
-// in it, are each the drawing of their own kind and size.
+// the oldest makes room, and nothing is made twice while it is kept; the glyphs, kept in it,
+// are each the drawing of their own kind and size; and the check boxes, labels and group boxes
+// copied from their kept looks show, in every state, the very pixels the style draws.
 #include "resources/artwork/Artwork.h"
+#include "toolkit/CheckBox.h"
+#include "toolkit/Colors.h"
+#include "toolkit/Font.h"
+#include "toolkit/Form.h"
 #include "toolkit/Glyph.h"
+#include "toolkit/GroupBox.h"
+#include "toolkit/Label.h"
 #include "toolkit/RecentCache.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleFactory>
 #include <QtTest>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -17,9 +34,221 @@ struct Key
     bool operator==(const Key &) const = default;
 };
 
+// The application's style, counting what it is asked to draw.
+class CountingStyle : public QProxyStyle
+{
+public:
+    CountingStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    int drawn = 0;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        ++const_cast<CountingStyle *>(this)->drawn;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                            QPainter *painter, const QWidget *widget) const override
+    {
+        ++const_cast<CountingStyle *>(this)->drawn;
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette,
+                      bool enabled, const QString &text, QPalette::ColorRole role) const override
+    {
+        ++const_cast<CountingStyle *>(this)->drawn;
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+    }
+};
+
+enum class Kind
+{
+    CheckBox,
+    Label,
+    ColouredLabel,
+    GroupBox
+};
+
+// One state of a control, given to it and to its twin drawn by Qt alone.
+struct Look
+{
+    Kind kind = Kind::CheckBox;
+    QString caption;
+    bool checked = false;
+    bool disabled = false;
+    bool focused = false;
+    bool underMouse = false;
+    bool pressed = false;
+    bool rightToLeft = false;
+    bool inactive = false;
+    bool bigFont = false;
+    bool textColour = false;
+};
+
+// The lesson's window in small: a silver form, a group box holding a check box, a readout
+// label in the program's colours and a plain label; beside each control, at its very place and
+// in its parent, a twin made of Qt's own widget with the same style, shown in its stead to draw
+// what the style draws.
+struct LookFixture
+{
+    tk::Form form{QStringLiteral("Looks")};
+    tk::GroupBox *group = nullptr;
+    tk::CheckBox *box = nullptr;
+    tk::Label *readout = nullptr;
+    tk::Label *plain = nullptr;
+    QCheckBox *boxTwin = nullptr;
+    QLabel *readoutTwin = nullptr;
+    QLabel *plainTwin = nullptr;
+    QGroupBox *groupTwin = nullptr;
+    QWidget other;
+    std::unique_ptr<CountingStyle> style = std::make_unique<CountingStyle>();
+
+    LookFixture()
+    {
+        form.setClientSize(300, 200);
+        form.setColor(tk::color::silver);
+        form.setFont(tk::makeFont(QStringLiteral("System"), 13));
+        group = form.add<tk::GroupBox>(QStringLiteral("Allumer les segments"));
+        group->setBounds(8, 8, 217, 177);
+        box = group->add<tk::CheckBox>(QStringLiteral("0"));
+        box->setBounds(58, 22, 47, 17);
+        readout = form.add<tk::Label>(QStringLiteral("0"));
+        readout->setBounds(235, 37, 49, 25);
+        readout->setColor(tk::color::silver);
+        readout->setFont(tk::makeFont(QStringLiteral("Arial"), 19, tk::Bold));
+        readout->setTextColor(tk::color::red);
+        plain = form.add<tk::Label>(QStringLiteral("0"));
+        plain->setBounds(235, 80, 60, 20);
+        form.show();
+        boxTwin = new QCheckBox(box->widget()->parentWidget());
+        readoutTwin = new QLabel(readout->widget()->parentWidget());
+        plainTwin = new QLabel(plain->widget()->parentWidget());
+        groupTwin = new QGroupBox(group->widget()->parentWidget());
+        for (QWidget *twin : twins())
+            twin->hide();
+        for (QWidget *widget : widgets())
+            widget->setStyle(style.get());
+    }
+
+    std::vector<QWidget *> widgets() const
+    {
+        return {box->widget(), readout->widget(), plain->widget(), group->widget(),
+                boxTwin,       readoutTwin,       plainTwin,       groupTwin};
+    }
+    std::vector<QWidget *> twins() const { return {boxTwin, readoutTwin, plainTwin, groupTwin}; }
+
+    QWidget *control(Kind kind) const
+    {
+        switch (kind) {
+        case Kind::CheckBox:
+            return box->widget();
+        case Kind::Label:
+            return plain->widget();
+        case Kind::ColouredLabel:
+            return readout->widget();
+        case Kind::GroupBox:
+            break;
+        }
+        return group->widget();
+    }
+
+    QWidget *twin(Kind kind) const
+    {
+        switch (kind) {
+        case Kind::CheckBox:
+            return boxTwin;
+        case Kind::Label:
+            return plainTwin;
+        case Kind::ColouredLabel:
+            return readoutTwin;
+        case Kind::GroupBox:
+            break;
+        }
+        return groupTwin;
+    }
+
+    // The twin takes the control's place, colours and font, then both take the state.
+    void prepare(const Look &look)
+    {
+        QWidget *original = control(look.kind);
+        QWidget *copy = twin(look.kind);
+        copy->setGeometry(original->geometry());
+        copy->setPalette(original->palette());
+        copy->setAutoFillBackground(original->autoFillBackground());
+        if (auto *label = qobject_cast<QLabel *>(copy)) {
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(static_cast<QLabel *>(original)->alignment());
+        }
+        // The group box is compared alone, without the check box inside.
+        box->widget()->setVisible(look.kind != Kind::GroupBox);
+        for (QWidget *widget : {original, copy}) {
+            QFont font = original->font();
+            if (look.bigFont)
+                font.setPixelSize(17);
+            widget->setFont(font);
+            if (look.textColour) {
+                QPalette palette = original->palette();
+                palette.setColor(QPalette::WindowText, Qt::darkBlue);
+                palette.setColor(QPalette::Text, Qt::darkBlue);
+                widget->setPalette(palette);
+            }
+            widget->setLayoutDirection(look.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+            widget->setEnabled(!look.disabled);
+            if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+                button->setText(look.caption);
+                button->setChecked(look.checked);
+            } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+                label->setText(look.caption);
+            } else if (auto *frame = qobject_cast<QGroupBox *>(widget)) {
+                frame->setTitle(look.caption);
+            }
+        }
+    }
+
+    // The state that goes with being shown: focus, mouse, a press, the window's activation.
+    void showOnly(QWidget *shown, QWidget *hidden, const Look &look)
+    {
+        hidden->hide();
+        shown->show();
+        QWidget *window = form.widget();
+        window->setAttribute(Qt::WA_KeyboardFocusChange, look.focused);
+        if (look.focused)
+            shown->setFocus(Qt::TabFocusReason);
+        else if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        shown->setAttribute(Qt::WA_UnderMouse, look.underMouse);
+        if (look.underMouse) {
+            const QPoint at(6, shown->height() / 2);
+            QMouseEvent move(QEvent::MouseMove, at, shown->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(shown, &move);
+        }
+        if (auto *button = qobject_cast<QAbstractButton *>(shown))
+            button->setDown(look.pressed);
+        QWidget *active = look.inactive ? &other : window;
+        active->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(active));
+        // Drawn wholly once in this state, as a window is when it changes activation: what
+        // lies behind the widget then has its own copy.
+        window->repaint();
+        QCoreApplication::processEvents();
+    }
+
+    // What the window shows on the screen where the widget is, once it has drawn itself again.
+    QImage shot(QWidget *shown) const
+    {
+        shown->repaint();
+        QWidget *window = form.widget();
+        const QRect area(shown->mapTo(window, QPoint()), shown->size());
+        return window->screen()
+            ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage();
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Key)
+Q_DECLARE_METATYPE(Look)
 
 class DrawingCachesTest : public QObject
 {
@@ -31,6 +260,8 @@ private slots:
     void theOldestMakesRoom();
     void nothingIsMadeTwiceWhileKept();
     void eachGlyphIsItsOwnDrawing();
+    void aCopiedLookIsTheStyleDrawing_data();
+    void aCopiedLookIsTheStyleDrawing();
 };
 
 // Keys that differ in one member only, each against the same first key.
@@ -108,6 +339,97 @@ void DrawingCachesTest::eachGlyphIsItsOwnDrawing()
             }
         }
     }
+}
+
+void DrawingCachesTest::aCopiedLookIsTheStyleDrawing_data()
+{
+    QTest::addColumn<Look>("look");
+    const auto box = [](Look look) {
+        look.kind = Kind::CheckBox;
+        if (look.caption.isNull())
+            look.caption = QStringLiteral("0");
+        return look;
+    };
+    QTest::newRow("box unticked") << box({});
+    QTest::newRow("box ticked") << box({.checked = true});
+    QTest::newRow("box disabled") << box({.disabled = true});
+    QTest::newRow("box ticked disabled") << box({.checked = true, .disabled = true});
+    QTest::newRow("box focused") << box({.focused = true});
+    QTest::newRow("box ticked focused") << box({.checked = true, .focused = true});
+    QTest::newRow("box under the mouse") << box({.underMouse = true});
+    QTest::newRow("box pressed") << box({.underMouse = true, .pressed = true});
+    QTest::newRow("box ticked pressed") << box({.checked = true, .pressed = true});
+    QTest::newRow("box right to left") << box({.checked = true, .rightToLeft = true});
+    QTest::newRow("box in an inactive window") << box({.checked = true, .inactive = true});
+    QTest::newRow("box with an access key") << box({.caption = QStringLiteral("&Sept")});
+    QTest::newRow("box with a longer caption")
+        << box({.caption = QStringLiteral("Segments allumés"), .checked = true});
+    QTest::newRow("box in a bigger font") << box({.checked = true, .bigFont = true});
+    QTest::newRow("box in another colour") << box({.checked = true, .textColour = true});
+    for (Kind kind : {Kind::Label, Kind::ColouredLabel}) {
+        const char *name = kind == Kind::Label ? "label" : "readout";
+        const auto label = [kind](Look look) {
+            look.kind = kind;
+            return look;
+        };
+        for (const char *text : {"0", "7", "128", "255"})
+            QTest::addRow("%s %s", name, text) << label({.caption = QString::fromLatin1(text)});
+        QTest::addRow("%s disabled", name)
+            << label({.caption = QStringLiteral("64"), .disabled = true});
+        QTest::addRow("%s right to left", name)
+            << label({.caption = QStringLiteral("64"), .rightToLeft = true});
+        QTest::addRow("%s in an inactive window", name)
+            << label({.caption = QStringLiteral("64"), .inactive = true});
+        QTest::addRow("%s in a bigger font", name)
+            << label({.caption = QStringLiteral("64"), .bigFont = true});
+        QTest::addRow("%s in another colour", name)
+            << label({.caption = QStringLiteral("64"), .textColour = true});
+        QTest::addRow("%s with an ampersand", name) << label({.caption = QStringLiteral("A&B")});
+    }
+    const auto group = [](Look look) {
+        look.kind = Kind::GroupBox;
+        if (look.caption.isNull())
+            look.caption = QStringLiteral("Allumer les segments");
+        return look;
+    };
+    QTest::newRow("group box") << group({});
+    QTest::newRow("group box disabled") << group({.disabled = true});
+    QTest::newRow("group box right to left") << group({.rightToLeft = true});
+    QTest::newRow("group box in an inactive window") << group({.inactive = true});
+    QTest::newRow("group box in a bigger font") << group({.bigFont = true});
+    QTest::newRow("group box with an access key") << group({.caption = QStringLiteral("&Choix")});
+    QTest::newRow("group box without a caption") << group({.caption = QStringLiteral("")});
+}
+
+// Drawn on the screen first by the style (nothing is kept for that look yet), then from the
+// copy kept, with the style drawing nothing; both must be what Qt's own widget draws in the
+// same place.
+void DrawingCachesTest::aCopiedLookIsTheStyleDrawing()
+{
+    QFETCH(Look, look);
+    LookFixture fixture;
+    fixture.other.setGeometry(400, 300, 50, 50);
+    fixture.other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.form.widget()));
+    fixture.prepare(look);
+    QWidget *control = fixture.control(look.kind);
+    QWidget *twin = fixture.twin(look.kind);
+
+    fixture.showOnly(twin, control, look);
+    const QImage drawnByQt = fixture.shot(twin);
+
+    fixture.showOnly(control, twin, look);
+    const QImage drawnFirst = fixture.shot(control);
+    QCoreApplication::processEvents();
+    const int drawnBefore = fixture.style->drawn;
+    const QImage copied = fixture.shot(control);
+    // At a fractional scale a widget does not cover whole pixels, and the style draws again.
+    const qreal ratio = control->devicePixelRatioF();
+    if (ratio == std::floor(ratio))
+        QCOMPARE(fixture.style->drawn, drawnBefore);
+
+    QCOMPARE(drawnFirst, drawnByQt);
+    QCOMPARE(copied, drawnByQt);
 }
 
 QTEST_MAIN(DrawingCachesTest)

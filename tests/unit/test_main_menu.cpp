@@ -10,6 +10,7 @@
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/UserInput.h"
 #include "toolkit/Application.h"
+#include "toolkit/Glyph.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 class MainMenuTest : public QObject
 {
@@ -28,6 +30,7 @@ private slots:
     void cleanup();
     void startUpCreatesTheWindowsHiddenInOrder();
     void everyWindowCarriesTheProgramIcon();
+    void startUpPicturesAreTheBuildsOwnPixels();
     void controlsStandWhereDesigned_data();
     void controlsStandWhereDesigned();
     void onlyThePushButtonsTakeTheFocus();
@@ -84,6 +87,22 @@ void MainMenuTest::everyWindowCarriesTheProgramIcon()
                  .toImage()
                  .convertToFormat(QImage::Format_ARGB32),
              expected);
+}
+
+// The digit and the glyphs the main menu shows at start-up are the pixels the build drew, not
+// a drawing or a copy made while starting.
+void MainMenuTest::startUpPicturesAreTheBuildsOwnPixels()
+{
+    QCOMPARE(F_une->Image1->picture().constBits(), art::litDigit().constBits());
+    using art::GlyphId;
+    const std::pair<GlyphId, int> glyphs[] = {{GlyphId::Stopwatch, 16},
+                                              {GlyphId::Lamp, 16},
+                                              {GlyphId::Printer, 16},
+                                              {GlyphId::Help, 18},
+                                              {GlyphId::ExitDoor, 18}};
+    for (const auto &[id, size] : glyphs)
+        QCOMPARE(tk::Glyph::fromArtwork(id, size).normal().toImage().constBits(),
+                 art::transparentGlyph(id, size).constBits());
 }
 
 void MainMenuTest::controlsStandWhereDesigned_data()

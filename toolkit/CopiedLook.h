@@ -1,0 +1,214 @@
+#pragma once
+
+#include "toolkit/RecentCache.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QRegion>
+#include <QSize>
+#include <QStyle>
+#include <QWidget>
+
+#include <cstring>
+#include <optional>
+
+namespace tk {
+
+// What any widget's drawing depends on, whatever it shows: its size and pixel ratio, its style,
+// its colours and the group they are taken from (active, inactive, disabled), its font at its
+// screen's resolution, its direction and the roles it paints and fills with.
+struct WidgetLook
+{
+    QSize size;
+    qreal ratio = 1;
+    const QStyle *style = nullptr;
+    qint64 palette = 0;
+    QPalette::ColorGroup group = QPalette::Active;
+    QFont font;
+    int dpi = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QPalette::ColorRole foreground = QPalette::NoRole;
+    QPalette::ColorRole background = QPalette::NoRole;
+    bool filled = false;
+    // Whether the style underlines access keys now (some styles only while Alt is held).
+    int underlined = 0;
+    bool operator==(const WidgetLook &) const = default;
+
+    static WidgetLook of(const QWidget &widget)
+    {
+        const QPalette::ColorGroup group = !widget.isEnabled()       ? QPalette::Disabled
+                                           : widget.isActiveWindow() ? QPalette::Active
+                                                                     : QPalette::Inactive;
+        return {widget.size(),
+                widget.devicePixelRatioF(),
+                widget.style(),
+                widget.palette().cacheKey(),
+                group,
+                widget.font(),
+                widget.logicalDpiY(),
+                widget.layoutDirection(),
+                widget.foregroundRole(),
+                widget.backgroundRole(),
+                widget.autoFillBackground(),
+                widget.style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, &widget)};
+    }
+};
+
+// A Qt widget drawn by its own paint event once for each look it shows again, and copied from
+// that drawing afterwards: the style lays out its text and draws anti-aliased shapes at every
+// paint, which costs many times more than copying a picture. A copy is kept with the whole key of
+// what the drawing depends on (Look, which the widget gives by lookKey()), in the last few Places.
+//
+// What the style draws with anti-aliasing blends with what lies behind, so a copy is taken, as
+// the style drew it, from the picture the window is painted into, with the pixels it was drawn
+// over (its backdrop: the window's background and the controls under the widget, as Qt has just
+// painted them); it is used only where the widget lies over those same pixels again. Anywhere
+// else, the style draws.
+template <class Widget, class Look, std::size_t Places> class CopiedLook : public Widget
+{
+public:
+    using Widget::Widget;
+
+protected:
+    // Everything the drawing depends on, or nothing when it is to be drawn afresh each time.
+    virtual std::optional<Look> lookKey() const = 0;
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        const std::optional<Look> key = lookKey();
+        QRect area;
+        const QImage *painted = key ? paintedImage(&area) : nullptr;
+        if (!painted) {
+            Widget::paintEvent(event);
+            return;
+        }
+        if (const Copy *copy = looks_.find(*key)) {
+            if (overSameBackdrop(*copy, *painted, area, event->region())) {
+                QPainter painter(this);
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+                painter.drawImage(0, 0, copy->look);
+                return;
+            }
+            Widget::paintEvent(event);
+            return;
+        }
+        if (!toBeKept(*key, event->region())) {
+            Widget::paintEvent(event);
+            return;
+        }
+        Copy copy;
+        if (!fillsItself())
+            copy.backdrop = painted->copy(area);
+        Widget::paintEvent(event);
+        if ((painted = paintedImage(&area))) {
+            copy.look = painted->copy(area);
+            copy.look.setDevicePixelRatio(painted->devicePixelRatio());
+            looks_.keep(*key, std::move(copy));
+        }
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        // A new style may be made where an old one was, at the same address.
+        if (event->type() == QEvent::StyleChange) {
+            looks_.clear();
+            seen_.clear();
+        }
+        Widget::changeEvent(event);
+    }
+
+private:
+    // The look as drawn, and the pixels it was drawn over; none for a widget that fills its
+    // background.
+    struct Copy
+    {
+        QImage backdrop;
+        QImage look;
+    };
+
+    // The picture this paint event draws into (the window's backing store, or a picture the
+    // window is rendered into), and the widget's area in it in device pixels; or nothing when
+    // it cannot be read.
+    const QImage *paintedImage(QRect *area)
+    {
+        QPoint offset;
+        QPaintDevice *device = this->redirected(&offset);
+        if (!device)
+            return nullptr;
+        const QImage *painted = nullptr;
+        if (device->devType() == QInternal::Image) {
+            painted = static_cast<QImage *>(device);
+        } else if (device->devType() == QInternal::Pixmap) {
+            rendered_ = static_cast<QPixmap *>(device)->toImage();
+            painted = &rendered_;
+        } else {
+            return nullptr;
+        }
+        const qreal ratio = painted->devicePixelRatio();
+        if (ratio != this->devicePixelRatioF() || painted->depth() % 8 != 0)
+            return nullptr;
+        *area = QRect(-offset * ratio, this->size() * ratio);
+        return painted->rect().contains(*area) ? painted : nullptr;
+    }
+
+    // A look seen for the second time is kept: a widget whose looks never come back (a readout
+    // counting up) would otherwise pay for a copy at every paint. Only a drawing of the whole
+    // widget can be copied, so a look met again in a part of it has the whole widget drawn
+    // again.
+    bool toBeKept(const Look &key, const QRegion &region)
+    {
+        if (!seen_.find(key)) {
+            seen_.keep(key, true);
+            return false;
+        }
+        const QRegion whole(this->rect());
+        if (!(whole - region).isEmpty() || !(whole - this->visibleRegion()).isEmpty()) {
+            this->update();
+            return false;
+        }
+        return true;
+    }
+
+    // A widget that fills its own background with an opaque brush hides what lies behind it.
+    bool fillsItself() const
+    {
+        return this->autoFillBackground() &&
+               this->palette().brush(this->backgroundRole()).isOpaque();
+    }
+
+    // Whether, in the part being painted, the widget lies over the pixels its copy was drawn
+    // over.
+    static bool overSameBackdrop(const Copy &copy, const QImage &painted, const QRect &area,
+                                 const QRegion &region)
+    {
+        if (copy.look.format() != painted.format() || copy.look.size() != area.size())
+            return false;
+        if (copy.backdrop.isNull())
+            return true;
+        const qreal ratio = painted.devicePixelRatio();
+        const int bytesPerPixel = painted.depth() / 8;
+        for (const QRect &logical : region) {
+            const QRect part = QRect(logical.topLeft() * ratio, logical.size() * ratio) &
+                               QRect(QPoint(), area.size());
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                const uchar *now = painted.constScanLine(area.top() + y) +
+                                   (area.left() + part.left()) * bytesPerPixel;
+                const uchar *then = copy.backdrop.constScanLine(y) + part.left() * bytesPerPixel;
+                if (std::memcmp(now, then, size_t(part.width() * bytesPerPixel)) != 0)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    RecentCache<Look, Copy, Places> looks_;
+    RecentCache<Look, bool, Places> seen_;
+    QImage rendered_;
+};
+
+} // namespace tk
