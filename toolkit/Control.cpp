@@ -238,6 +238,8 @@ void Control::realise()
             widget_->setToolTip(hint_);
         if (namedApart_)
             widget_->setAccessibleName(accessibleName_);
+        if (!accessibleDescription_.isEmpty())
+            widget_->setAccessibleDescription(accessibleDescription_);
         if (align_ != Align::None)
             setAlign(align_);
     }
@@ -416,9 +418,8 @@ void Control::setAccessibleDescription(const QString &description)
     if (accessibleDescription_ == description)
         return;
     accessibleDescription_ = description;
-    // The control's interface reads its description from here, as a form's does. Qt's own
-    // setter would make the widget's interface at every change, screen reader or not.
-    accessibility::descriptionChanged(widget_);
+    if (widget_)
+        widget_->setAccessibleDescription(description);
 }
 
 void Control::shownNameChanged()
