@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QSize>
 #include <QStyle>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <cstring>
@@ -89,9 +90,7 @@ protected:
         }
         if (const Copy *copy = looks_.find(*key)) {
             if (overSameBackdrop(*copy, *painted, area, event->region())) {
-                QPainter painter(this);
-                painter.setCompositionMode(QPainter::CompositionMode_Source);
-                painter.drawImage(0, 0, copy->look);
+                show(copy->look, area, event->region());
                 return;
             }
             Widget::paintEvent(event);
@@ -136,13 +135,17 @@ private:
     // it cannot be read.
     const QImage *paintedImage(QRect *area)
     {
+        // Drawn through another widget's painter (a widget rendered into a scene), it may be
+        // scaled or turned.
+        target_ = nullptr;
         QPoint offset;
         QPaintDevice *device = this->redirected(&offset);
-        if (!device)
+        if (!device || this->sharedPainter())
             return nullptr;
         const QImage *painted = nullptr;
         if (device->devType() == QInternal::Image) {
-            painted = static_cast<QImage *>(device);
+            target_ = static_cast<QImage *>(device);
+            painted = target_;
         } else if (device->devType() == QInternal::Pixmap) {
             rendered_ = static_cast<QPixmap *>(device)->toImage();
             painted = &rendered_;
@@ -154,6 +157,41 @@ private:
             return nullptr;
         *area = QRect(-offset * ratio, this->size() * ratio);
         return painted->rect().contains(*area) ? painted : nullptr;
+    }
+
+    // The copy put in place of what the style would draw, in the part being painted.
+    void show(const QImage &look, const QRect &area, const QRegion &region)
+    {
+        // Into the window's backing store, row by row: a painter begun on the widget would cost
+        // more than the copy itself.
+        if (target_ && target_->isDetached() && target_->format() == look.format()) {
+            const int bytesPerPixel = target_->depth() / 8;
+            for (const QRect &part : devicePixels(region, target_->devicePixelRatio(), area)) {
+                for (int y = part.top(); y <= part.bottom(); ++y)
+                    std::memcpy(target_->scanLine(area.top() + y) +
+                                    (area.left() + part.left()) * bytesPerPixel,
+                                look.constScanLine(y) + part.left() * bytesPerPixel,
+                                size_t(part.width() * bytesPerPixel));
+            }
+            return;
+        }
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, look);
+    }
+
+    // The parts of the widget being painted, in device pixels from its top left corner.
+    static QVarLengthArray<QRect, 8> devicePixels(const QRegion &region, qreal ratio,
+                                                  const QRect &area)
+    {
+        QVarLengthArray<QRect, 8> parts;
+        for (const QRect &logical : region) {
+            const QRect part = QRect(logical.topLeft() * ratio, logical.size() * ratio) &
+                               QRect(QPoint(), area.size());
+            if (!part.isEmpty())
+                parts.push_back(part);
+        }
+        return parts;
     }
 
     // A look seen for the second time is kept: a widget whose looks never come back (a readout
@@ -190,11 +228,8 @@ private:
             return false;
         if (copy.backdrop.isNull())
             return true;
-        const qreal ratio = painted.devicePixelRatio();
         const int bytesPerPixel = painted.depth() / 8;
-        for (const QRect &logical : region) {
-            const QRect part = QRect(logical.topLeft() * ratio, logical.size() * ratio) &
-                               QRect(QPoint(), area.size());
+        for (const QRect &part : devicePixels(region, painted.devicePixelRatio(), area)) {
             for (int y = part.top(); y <= part.bottom(); ++y) {
                 const uchar *now = painted.constScanLine(area.top() + y) +
                                    (area.left() + part.left()) * bytesPerPixel;
@@ -208,6 +243,8 @@ private:
 
     RecentCache<Look, Copy, Places> looks_;
     RecentCache<Look, bool, Places> seen_;
+    // The backing store this paint event draws into, or a copy of the picture it draws into.
+    QImage *target_ = nullptr;
     QImage rendered_;
 };
 

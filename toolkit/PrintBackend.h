@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QPageSize>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -22,16 +21,6 @@ struct PrintedText
     QColor color;
 };
 
-// What a printer of the print system starts with: its paper, two-sided setting and colour
-// mode (the last two as QPrinter's DuplexMode and ColorMode).
-struct PrinterDefaults
-{
-    bool known = false;
-    QPageSize paper;
-    int duplexMode = 0;
-    int colorMode = 0;
-};
-
 // What the printer and the print dialog ask of Qt's print support. It lives in a module of its
 // own (toolkit/printsupport/), opened when a first print starts, so that the program does not
 // load Qt's print support at start-up. The module only speaks to Qt: what to ask and what an
@@ -42,7 +31,7 @@ class PrintBackend
 {
 public:
     // Changed whenever anything below changes, so that a module of another build is refused.
-    static constexpr int interfaceVersion = 1;
+    static constexpr int interfaceVersion = 2;
 
     // The Qt printer, made on the first call at the given resolution; destroyDevice() ends it.
     virtual QPrinter &device(int pixelsPerInch) noexcept = 0;
@@ -59,10 +48,12 @@ public:
 
     // Questions to the print system.
     virtual QString defaultPrinterName() noexcept = 0;
-    virtual PrinterDefaults defaultsOf(const QString &printer) noexcept = 0;
+    // Whether the print system knows that printer; the answer is kept for followFound().
+    virtual bool findPrinter(const QString &printer) noexcept = 0;
     virtual void listPrinters() noexcept = 0;
-    // The device prints on that printer, with those defaults.
-    virtual void follow(const QString &printer, const PrinterDefaults &defaults) noexcept = 0;
+    // The device prints on the printer last found, with that printer's own defaults: its
+    // paper, two-sided setting and colour mode (each asked of the print system).
+    virtual void followFound() noexcept = 0;
 
     // Draws one page and hands it over; false when the device cannot be opened.
     virtual bool drawPage(const std::vector<PrintedText> &page) noexcept = 0;

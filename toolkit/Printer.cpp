@@ -184,11 +184,11 @@ void Printer::followDefault()
     stopIfGaveUp();
     if (name.isEmpty())
         return;
-    const PrinterDefaults defaults = qt_->defaultsOf(name);
+    const bool found = qt_->findPrinter(name);
     stopIfGaveUp();
-    if (!defaults.known)
+    if (!found)
         return;
-    qt_->follow(name, defaults);
+    qt_->followFound();
 }
 
 void Printer::checkUsable()
@@ -209,7 +209,7 @@ void Printer::checkUsable()
         }
     }
     const QString name = qt_->printerName();
-    if (!qt_->printsNatively() || name.isEmpty() || !qt_->defaultsOf(name).known) {
+    if (!qt_->printsNatively() || name.isEmpty() || !qt_->findPrinter(name)) {
         stopIfGaveUp();
         if (!name.isEmpty() && !CupsClient::reachable())
             throw Error(failureOn(name, CupsClient::unreachable()));

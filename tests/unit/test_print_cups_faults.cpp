@@ -25,6 +25,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <functional>
@@ -92,6 +93,28 @@ void printerFound()
 {
     QCOMPARE(tk::Printer::instance().device().printerName(), queue());
 }
+
+// Escapes Qt's print dialog whenever it comes up, for as long as the watch lives: a watch that
+// saw nothing ends with it, whatever the machine's speed.
+class PrintDialogWatch
+{
+public:
+    PrintDialogWatch()
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                shown_ = true;
+                userinput::key(dialog, Qt::Key_Escape);
+            }
+        });
+        poll_.start(10);
+    }
+    bool shown() const { return shown_; }
+
+private:
+    QTimer poll_;
+    bool shown_ = false;
+};
 
 } // namespace
 
@@ -224,21 +247,14 @@ void PrintCupsFaultsTest::stoppedDuringTheHandOver()
 
 void PrintCupsFaultsTest::stoppedBeforeConfigure()
 {
-    bool dialogShown = false;
-    const auto watchDialog = [&dialogShown] {
-        whenModal<QPrintDialog>([&dialogShown](QPrintDialog *dialog) {
-            dialogShown = true;
-            userinput::key(dialog, Qt::Key_Escape);
-        });
-    };
     printerFound();
     signalCupsd(SIGSTOP);
     stopped_ = true;
-    watchDialog();
+    auto watch = std::make_unique<PrintDialogWatch>();
     const qsizetype steps = stepsDuring([] { F_imp->SpeedButton1->click(); });
     QCOMPARE(program_->errors.messages(),
              QStringList{QStringLiteral("Le système d'impression ne répond pas.")});
-    QVERIFY(!dialogShown);
+    QVERIFY(!watch->shown());
     QVERIFY2(steps > 50, qPrintable(QString::number(steps)));
     // Not a speed target: a call that waited for the print system to come back would end only
     // after the test's own end.
@@ -248,10 +264,9 @@ void PrintCupsFaultsTest::stoppedBeforeConfigure()
     signalCupsd(SIGCONT);
     stopped_ = false;
     program_->errors.clear();
-    QTest::qWait(100); // the watch on the first press has given up by now, or sees this one
-    watchDialog();
+    watch = std::make_unique<PrintDialogWatch>();
     F_imp->SpeedButton1->click();
-    QVERIFY(dialogShown);
+    QVERIFY(watch->shown());
     QCOMPARE(program_->errors.messages(), QStringList{});
 }
 

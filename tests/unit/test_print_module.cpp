@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <dlfcn.h>
 #include <memory>
@@ -65,22 +66,28 @@ QString reported(ErrorRecorder &errors)
     return text;
 }
 
-// Cancels Qt's print dialog when it comes up over the print selection dialog; tells whether
-// it did.
-std::shared_ptr<bool> cancelQtDialog()
+// Cancels Qt's print dialog whenever it comes up over the print selection dialog, for as long
+// as it lives.
+class QtDialogCanceller
 {
-    auto opened = std::make_shared<bool>(false);
-    modalwait::when(
-        [] {
+public:
+    QtDialogCanceller()
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
-            return modal && modal != F_imp->widget();
-        },
-        [opened] {
-            *opened = true;
-            QApplication::activeModalWidget()->close();
+            if (modal && modal != F_imp->widget()) {
+                cancelled_ = true;
+                modal->close();
+            }
         });
-    return opened;
-}
+        poll_.start(10);
+    }
+    bool cancelled() const { return cancelled_; }
+
+private:
+    QTimer poll_;
+    bool cancelled_ = false;
+};
 
 // In the print selection dialog: "Imprimer" with a name typed, then "Configurer".
 QStringList imprimerThenConfigurer(ErrorRecorder &errors)
@@ -92,11 +99,11 @@ QStringList imprimerThenConfigurer(ErrorRecorder &errors)
     });
     userinput::click(F_imp->SpeedButton2->widget());
     lines << QStringLiteral("imprimer: %1 open=%2").arg(reported(errors)).arg(F_imp->isVisible());
-    const std::shared_ptr<bool> qtDialog = cancelQtDialog();
+    const QtDialogCanceller qtDialog;
     userinput::click(F_imp->SpeedButton1->widget());
     lines << QStringLiteral("configurer: %1 dialog=%2 open=%3")
                  .arg(reported(errors))
-                 .arg(*qtDialog)
+                 .arg(qtDialog.cancelled())
                  .arg(F_imp->isVisible());
     return lines;
 }

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrinterInfo>
 
 namespace tk {
 
@@ -46,13 +45,10 @@ QString QtPrintBackend::defaultPrinterName() noexcept
     return QPrinterInfo::defaultPrinterName();
 }
 
-PrinterDefaults QtPrintBackend::defaultsOf(const QString &printer) noexcept
+bool QtPrintBackend::findPrinter(const QString &printer) noexcept
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
-    if (info.isNull())
-        return {};
-    return {true, info.defaultPageSize(), int(info.defaultDuplexMode()),
-            int(info.defaultColorMode())};
+    found_ = QPrinterInfo::printerInfo(printer);
+    return !found_.isNull();
 }
 
 void QtPrintBackend::listPrinters() noexcept
@@ -60,19 +56,21 @@ void QtPrintBackend::listPrinters() noexcept
     QPrinterInfo::availablePrinterNames();
 }
 
-void QtPrintBackend::follow(const QString &printer, const PrinterDefaults &defaults) noexcept
+void QtPrintBackend::followFound() noexcept
 {
-    if (!device_)
+    if (!device_ || found_.isNull())
         return;
+    const QString name = found_.printerName();
     // Naming the printer again would make Qt read all its settings afresh.
-    if (printer != device_->printerName() || device_->outputFormat() != QPrinter::NativeFormat) {
+    if (name != device_->printerName() || device_->outputFormat() != QPrinter::NativeFormat) {
         device_->setOutputFormat(QPrinter::NativeFormat);
-        device_->setPrinterName(printer);
+        device_->setPrinterName(name);
     }
-    if (defaults.paper.isValid())
-        device_->setPageSize(defaults.paper);
-    device_->setDuplex(QPrinter::DuplexMode(defaults.duplexMode));
-    device_->setColorMode(QPrinter::ColorMode(defaults.colorMode));
+    const QPageSize paper = found_.defaultPageSize();
+    if (paper.isValid())
+        device_->setPageSize(paper);
+    device_->setDuplex(found_.defaultDuplexMode());
+    device_->setColorMode(found_.defaultColorMode());
 }
 
 // Ending the painter hands the page over to the print system.

@@ -3,6 +3,7 @@
 #include "toolkit/PrintBackend.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <memory>
 
 namespace tk {
@@ -23,9 +24,9 @@ public:
     int resolution() const noexcept override;
 
     QString defaultPrinterName() noexcept override;
-    PrinterDefaults defaultsOf(const QString &printer) noexcept override;
+    bool findPrinter(const QString &printer) noexcept override;
     void listPrinters() noexcept override;
-    void follow(const QString &printer, const PrinterDefaults &defaults) noexcept override;
+    void followFound() noexcept override;
 
     bool drawPage(const std::vector<PrintedText> &page) noexcept override;
 
@@ -33,6 +34,7 @@ public:
 
 private:
     std::unique_ptr<QPrinter> device_;
+    QPrinterInfo found_;
 };
 
 } // namespace tk
