@@ -89,7 +89,8 @@ protected:
             return;
         }
         if (const Copy *copy = looks_.find(*key)) {
-            if (overSameBackdrop(*copy, *painted, area, event->region())) {
+            if ((event->region() - copy->drawn).isEmpty() &&
+                overSameBackdrop(*copy, *painted, area, event->region())) {
                 show(copy->look, area, event->region());
                 return;
             }
@@ -101,6 +102,7 @@ protected:
             return;
         }
         Copy copy;
+        copy.drawn = event->region();
         if (!fillsItself())
             copy.backdrop = painted->copy(area);
         Widget::paintEvent(event);
@@ -117,6 +119,7 @@ protected:
         if (event->type() == QEvent::StyleChange) {
             looks_.clear();
             seen_.clear();
+            redrawnFor_.reset();
         }
         Widget::changeEvent(event);
     }
@@ -128,6 +131,8 @@ private:
     {
         QImage backdrop;
         QImage look;
+        // The part of the widget drawn: all of it but the opaque controls inside.
+        QRegion drawn;
     };
 
     // The picture this paint event draws into (the window's backing store, or a picture the
@@ -195,21 +200,22 @@ private:
     }
 
     // A look seen for the second time is kept: a widget whose looks never come back (a readout
-    // counting up) would otherwise pay for a copy at every paint. Only a drawing of the whole
-    // widget can be copied, so a look met again in a part of it has the whole widget drawn
-    // again.
+    // counting up) would otherwise pay for a copy at every paint. The copy is taken from a
+    // drawing of all the widget can show (all of it but the opaque controls inside and what
+    // covers it), so a look met again in a part of it has the widget drawn again once.
     bool toBeKept(const Look &key, const QRegion &region)
     {
         if (!seen_.find(key)) {
             seen_.keep(key, true);
             return false;
         }
-        const QRegion whole(this->rect());
-        if (!(whole - region).isEmpty() || !(whole - this->visibleRegion()).isEmpty()) {
+        if ((this->visibleRegion() - region).isEmpty())
+            return true;
+        if (!(redrawnFor_ == key)) {
+            redrawnFor_ = key;
             this->update();
-            return false;
         }
-        return true;
+        return false;
     }
 
     // A widget that fills its own background with an opaque brush hides what lies behind it.
@@ -243,6 +249,8 @@ private:
 
     RecentCache<Look, Copy, Places> looks_;
     RecentCache<Look, bool, Places> seen_;
+    // The look the whole widget was last drawn again for, once.
+    std::optional<Look> redrawnFor_;
     // The backing store this paint event draws into, or a copy of the picture it draws into.
     QImage *target_ = nullptr;
     QImage rendered_;

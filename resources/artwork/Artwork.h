@@ -43,8 +43,8 @@ enum class GlyphId
     RedCross,     // red cross
 };
 
-// A button glyph, size x size pixels, drawn on an olive (128, 128, 0) background that the
-// toolkit makes transparent.
+// A button glyph, size x size pixels, drawn on an olive (128, 128, 0) background that is made
+// transparent when the glyph is shown (transparentGlyph).
 QImage glyph(GlyphId id, int size);
 // The same glyph with its olive ground made transparent, size x size logical pixels at the
 // given device pixel ratio, premultiplied as pixmaps are painted. The glyphs the main menu

@@ -60,6 +60,22 @@ public:
     }
 };
 
+// Counts the paint events of one widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 enum class Kind
 {
     CheckBox,
@@ -95,6 +111,7 @@ struct LookFixture
     tk::CheckBox *box = nullptr;
     tk::Label *readout = nullptr;
     tk::Label *plain = nullptr;
+    tk::Label *inner = nullptr;
     QCheckBox *boxTwin = nullptr;
     QLabel *readoutTwin = nullptr;
     QLabel *plainTwin = nullptr;
@@ -111,6 +128,10 @@ struct LookFixture
         group->setBounds(8, 8, 217, 177);
         box = group->add<tk::CheckBox>(QStringLiteral("0"));
         box->setBounds(58, 22, 47, 17);
+        // A control that fills its own background: Qt never paints the group box under it.
+        inner = group->add<tk::Label>(QStringLiteral("12"));
+        inner->setBounds(120, 100, 40, 20);
+        inner->setColor(Qt::white);
         readout = form.add<tk::Label>(QStringLiteral("0"));
         readout->setBounds(235, 37, 49, 25);
         readout->setColor(tk::color::silver);
@@ -123,6 +144,12 @@ struct LookFixture
         readoutTwin = new QLabel(readout->widget()->parentWidget());
         plainTwin = new QLabel(plain->widget()->parentWidget());
         groupTwin = new QGroupBox(group->widget()->parentWidget());
+        auto *innerTwin = new QLabel(inner->caption(), groupTwin);
+        innerTwin->setGeometry(inner->bounds());
+        innerTwin->setPalette(inner->widget()->palette());
+        innerTwin->setAutoFillBackground(true);
+        innerTwin->setTextFormat(Qt::PlainText);
+        innerTwin->setAlignment(static_cast<QLabel *>(inner->widget())->alignment());
         for (QWidget *twin : twins())
             twin->hide();
         for (QWidget *widget : widgets())
@@ -430,6 +457,11 @@ void DrawingCachesTest::aCopiedLookIsTheStyleDrawing()
 
     QCOMPARE(drawnFirst, drawnByQt);
     QCOMPARE(copied, drawnByQt);
+
+    // Nothing more to draw once the copy is kept: the widget rests.
+    PaintCounter painted(control);
+    QTest::qWait(50);
+    QCOMPARE(painted.count, 0);
 }
 
 QTEST_MAIN(DrawingCachesTest)

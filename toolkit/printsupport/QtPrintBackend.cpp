@@ -5,7 +5,7 @@
 
 namespace tk {
 
-QPrinter &QtPrintBackend::device(int pixelsPerInch) noexcept
+QPrinter &QtPrintBackend::device(int pixelsPerInch)
 {
     // Qt asks the print system for the default printer as the printer is made.
     if (!device_) {
@@ -15,48 +15,48 @@ QPrinter &QtPrintBackend::device(int pixelsPerInch) noexcept
     return *device_;
 }
 
-bool QtPrintBackend::printsNatively() const noexcept
+bool QtPrintBackend::printsNatively() const
 {
     return device_ && device_->outputFormat() == QPrinter::NativeFormat;
 }
 
-QString QtPrintBackend::printerName() const noexcept
+QString QtPrintBackend::printerName() const
 {
     return device_ ? device_->printerName() : QString();
 }
 
-QString QtPrintBackend::outputFileName() const noexcept
+QString QtPrintBackend::outputFileName() const
 {
     return device_ ? device_->outputFileName() : QString();
 }
 
-QSize QtPrintBackend::printableSize() const noexcept
+QSize QtPrintBackend::printableSize() const
 {
     return device_ ? QSize(device_->width(), device_->height()) : QSize();
 }
 
-int QtPrintBackend::resolution() const noexcept
+int QtPrintBackend::resolution() const
 {
     return device_ ? device_->resolution() : 0;
 }
 
-QString QtPrintBackend::defaultPrinterName() noexcept
+QString QtPrintBackend::defaultPrinterName()
 {
     return QPrinterInfo::defaultPrinterName();
 }
 
-bool QtPrintBackend::findPrinter(const QString &printer) noexcept
+bool QtPrintBackend::findPrinter(const QString &printer)
 {
     found_ = QPrinterInfo::printerInfo(printer);
     return !found_.isNull();
 }
 
-void QtPrintBackend::listPrinters() noexcept
+void QtPrintBackend::listPrinters()
 {
     QPrinterInfo::availablePrinterNames();
 }
 
-void QtPrintBackend::followFound() noexcept
+void QtPrintBackend::followFound()
 {
     if (!device_ || found_.isNull())
         return;
@@ -74,7 +74,7 @@ void QtPrintBackend::followFound() noexcept
 }
 
 // Ending the painter hands the page over to the print system.
-bool QtPrintBackend::drawPage(const std::vector<PrintedText> &page) noexcept
+bool QtPrintBackend::drawPage(const std::vector<PrintedText> &page)
 {
     QPainter painter;
     if (!device_ || !painter.begin(device_.get()))
@@ -88,7 +88,7 @@ bool QtPrintBackend::drawPage(const std::vector<PrintedText> &page) noexcept
     return true;
 }
 
-bool QtPrintBackend::runDialog(QWidget *parent) noexcept
+bool QtPrintBackend::runDialog(QWidget *parent)
 {
     if (!device_)
         return false;

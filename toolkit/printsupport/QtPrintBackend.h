@@ -13,24 +13,24 @@ namespace tk {
 class QtPrintBackend final : public PrintBackend
 {
 public:
-    QPrinter &device(int pixelsPerInch) noexcept override;
-    bool hasDevice() const noexcept override { return bool(device_); }
-    void destroyDevice() noexcept override { device_.reset(); }
+    QPrinter &device(int pixelsPerInch) override;
+    bool hasDevice() const override { return bool(device_); }
+    void destroyDevice() override { device_.reset(); }
 
-    bool printsNatively() const noexcept override;
-    QString printerName() const noexcept override;
-    QString outputFileName() const noexcept override;
-    QSize printableSize() const noexcept override;
-    int resolution() const noexcept override;
+    bool printsNatively() const override;
+    QString printerName() const override;
+    QString outputFileName() const override;
+    QSize printableSize() const override;
+    int resolution() const override;
 
-    QString defaultPrinterName() noexcept override;
-    bool findPrinter(const QString &printer) noexcept override;
-    void listPrinters() noexcept override;
-    void followFound() noexcept override;
+    QString defaultPrinterName() override;
+    bool findPrinter(const QString &printer) override;
+    void listPrinters() override;
+    void followFound() override;
 
-    bool drawPage(const std::vector<PrintedText> &page) noexcept override;
+    bool drawPage(const std::vector<PrintedText> &page) override;
 
-    bool runDialog(QWidget *parent) noexcept override;
+    bool runDialog(QWidget *parent) override;
 
 private:
     std::unique_ptr<QPrinter> device_;
