@@ -4,6 +4,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/RecentCache.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
@@ -418,7 +419,10 @@ void Control::setAccessibleDescription(const QString &description)
     if (accessibleDescription_ == description)
         return;
     accessibleDescription_ = description;
-    if (widget_)
+    // The control's interface reads its description from here. Qt's setter, which tells a
+    // screen reader of the change, makes the widget's interface at every call: it is called
+    // only while one listens.
+    if (widget_ && QAccessible::isActive())
         widget_->setAccessibleDescription(description);
 }
 
