@@ -54,8 +54,8 @@ now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 # watch_run MS ROWS [UNTIL]: watches the display for MS milliseconds (or until
 # the codes seen end with UNTIL) and fills codes[] and firsts[] (ms after the
 # start, at the first picture) with each code shown, counted once two pictures
-# in a row show it, so that a picture taken while the window repaints is never
-# taken for a step.
+# in a row show it or once one picture is exactly its segment pictures, so that
+# a picture taken while the window repaints is never taken for a step.
 # Each step's highlight is checked while its code is shown, and one picture
 # from inside each step must be, pixel for pixel, the segment pictures.
 watch_run() {
@@ -70,7 +70,12 @@ watch_run() {
         code=$(shown_code "$shot")
         if [[ $code != "$candidate" ]]; then
             candidate=$code candidate_t=$t
-            continue
+            # A picture that is, pixel for pixel, the segment pictures of its code was not
+            # taken while the window repainted: it counts at once, so that a busy machine
+            # taking few pictures a second still sees every one-second step.
+            if ((code < 0)) || [[ $code == "$last" ]] || ! digit_matches "$shot" "$code"; then
+                continue
+            fi
         fi
         [[ $code == "$last" || $code == -1 ]] && continue
         codes+=("$code")
