@@ -96,8 +96,8 @@ void Timer::arm(int milliseconds)
     timespec period{};
     period.tv_sec = milliseconds / 1000;
     period.tv_nsec = long(milliseconds % 1000) * 1000000L;
-    const itimerspec spec{period, period};
-    if (::timerfd_settime(fd_, 0, &spec, nullptr) != 0)
+    const itimerspec schedule{period, period};
+    if (::timerfd_settime(fd_, 0, &schedule, nullptr) != 0)
         throw notEnoughTimers();
 }
 
