@@ -191,6 +191,7 @@ public:
     {
         setStyle(CachedPanels::shared());
         setTextMargins(0, 0, arrowWidth, 0);
+        takeOverBackground();
         repeat_.setTimerType(Qt::PreciseTimer);
         connect(&repeat_, &QTimer::timeout, this, [this] {
             repeat_.setInterval(repeatPause);
@@ -220,6 +221,20 @@ public:
         if (arrowRect(-1).contains(point))
             return -1;
         return 0;
+    }
+
+    // Recolouring the field only repaints it.
+    void recoloured()
+    {
+        takeOverBackground();
+        update();
+    }
+
+    // The colour the field is filled with.
+    QColor fieldColour() const
+    {
+        const std::optional<QColor> &own = owner_->background();
+        return own ? *own : palette().color(backgroundRole());
     }
 
 protected:
@@ -255,17 +270,15 @@ protected:
     // A field without the focus shows nothing but its text, colours and arrows, and laying its
     // text out again costs more than copying a picture: such a field is drawn once for what it
     // shows, and copied afterwards.
-    void paintEvent(QPaintEvent *event) override
-    {
-        paintFieldOrLook(event);
-        takeOverBackground();
-    }
+    void paintEvent(QPaintEvent *event) override { paintFieldOrLook(event); }
 
-    void changeEvent(QEvent *event) override
+    // The style draws the field's frame and background with the field's own colour, as it
+    // would with a palette giving that colour to the window, the base and the buttons.
+    void initStyleOption(QStyleOptionFrame *option) const override
     {
-        QLineEdit::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange)
-            takeOverBackground();
+        QLineEdit::initStyleOption(option);
+        if (owner_->background())
+            option->palette = fieldPalette(option->palette.currentColorGroup());
     }
 
     // An arrow steps when the mouse is released on it, and over and over while it is held.
@@ -341,12 +354,13 @@ private:
         }
     }
 
-    // A field given a colour of its own has Qt fill its background before every paint, with a
-    // painter of its own, only for the copy of its look to cover it: such a field fills its
-    // background itself when it draws its text, and a copy needs no filling.
+    // A field given a colour of its own fills its background itself when it draws its text,
+    // and a copy of its look needs no filling: Qt need not draw what lies behind a field
+    // whose colour hides it.
     void takeOverBackground()
     {
-        const bool own = autoFillBackground() && palette().brush(backgroundRole()).isOpaque();
+        const std::optional<QColor> &colour = owner_->background();
+        const bool own = colour && colour->alpha() == 255;
         if (own == testAttribute(Qt::WA_OpaquePaintEvent))
             return;
         setAttribute(Qt::WA_OpaquePaintEvent, own);
@@ -357,8 +371,8 @@ private:
 
     void paintField(QPaintEvent *event)
     {
-        if (testAttribute(Qt::WA_OpaquePaintEvent))
-            QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
+        if (const std::optional<QColor> &colour = owner_->background())
+            QPainter(this).fillRect(rect(), *colour);
         QLineEdit::paintEvent(event);
         QPainter painter(this);
         drawArrow(painter, +1, QStyle::PE_IndicatorArrowUp);
@@ -379,7 +393,7 @@ private:
         snapshot.setDevicePixelRatio(ratio);
         // A look without transparency is copied as it is, without blending.
         if (testAttribute(Qt::WA_OpaquePaintEvent))
-            snapshot.fill(palette().color(backgroundRole()));
+            snapshot.fill(*owner_->background());
         else
             snapshot.fill(Qt::transparent);
         drawingSnapshot_ = true;
@@ -424,7 +438,8 @@ private:
                     alignment(),
                     layoutDirection(),
                     font(),
-                    coloursOf(palette()),
+                    coloursOf(owner_->background() ? fieldPalette(palette().currentColorGroup())
+                                                   : palette()),
                     coloursOf(QApplication::palette())};
     }
 
@@ -442,7 +457,30 @@ private:
         return measuredFits_;
     }
 
+    // The field's palette with its own colour given to the window, the base and the buttons,
+    // made once for each palette and colour of the last few.
+    QPalette fieldPalette(QPalette::ColorGroup group) const
+    {
+        const QColor colour = *owner_->background();
+        QPalette field = fieldPalettes_.get({palette().cacheKey(), colour.rgba()}, [&] {
+            QPalette made = palette();
+            for (const QPalette::ColorRole role :
+                 {QPalette::Window, QPalette::Base, QPalette::Button})
+                made.setColor(role, colour);
+            return made;
+        });
+        field.setCurrentColorGroup(group);
+        return field;
+    }
+
     static constexpr int textSlack = 4;
+    struct FieldPaletteKey
+    {
+        qint64 palette = 0;
+        QRgb colour = 0;
+        bool operator==(const FieldPaletteKey &) const = default;
+    };
+    mutable RecentCache<FieldPaletteKey, QPalette, 4> fieldPalettes_;
     // The last few looks of this field: a field may be shown in turn in a few colours.
     RecentCache<Look, QPixmap, 4> looks_;
     bool drawingSnapshot_ = false;
@@ -479,6 +517,7 @@ SpinEdit::SpinEdit(Container &parent, int minValue, int maxValue, int value)
     : Control(parent, [this] { return new SpinEditWidget(this); }), minValue_(minValue),
       maxValue_(maxValue), text_(QString::number(clamped(value)))
 {
+    fillsOwnBackground();
     // The text the field had before it was made is no change.
     whenRealised([this] {
         const QSignalBlocker quiet(madeEditor());
@@ -489,6 +528,18 @@ SpinEdit::SpinEdit(Container &parent, int minValue, int maxValue, int value)
 QLineEdit *SpinEdit::editor() const
 {
     return static_cast<QLineEdit *>(widget());
+}
+
+void SpinEdit::backgroundChanged()
+{
+    static_cast<SpinEditWidget *>(madeEditor())->recoloured();
+}
+
+QColor SpinEdit::fieldColor() const
+{
+    if (const QLineEdit *made = madeEditor())
+        return static_cast<const SpinEditWidget *>(made)->fieldColour();
+    return background().value_or(QApplication::palette().color(QPalette::Base));
 }
 
 QLineEdit *SpinEdit::madeEditor() const
