@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -70,24 +72,36 @@ struct Colours
     bool operator==(const Colours &) const = default;
 };
 
-Colours coloursOf(const QPalette &palette)
+// The colours of the last few palettes read, by identity and group in use: a field is drawn
+// with one of a few colours, and reading every role again costs more than drawing from a copy.
+template <std::size_t Places> class ColoursRead
 {
-    // The last few palettes read, by identity and group in use: a field is drawn with one of
-    // a few colours, and reading every role again costs more than drawing from a copy.
+public:
+    const Colours &of(const QPalette &palette)
+    {
+        const QPalette::ColorGroup group = palette.currentColorGroup();
+        return seen_.get({palette.cacheKey(), int(group)}, [&] {
+            Colours colours{int(group), {}};
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                colours.roles[role] = palette.color(group, QPalette::ColorRole(role)).rgba();
+            return colours;
+        });
+    }
+
+private:
     struct Seen
     {
         qint64 palette = 0;
         int group = 0;
         bool operator==(const Seen &) const = default;
     };
-    static RecentCache<Seen, Colours, 8> seen;
-    const QPalette::ColorGroup group = palette.currentColorGroup();
-    return seen.get({palette.cacheKey(), int(group)}, [&] {
-        Colours colours{int(group), {}};
-        for (int role = 0; role < QPalette::NColorRoles; ++role)
-            colours.roles[role] = palette.color(group, QPalette::ColorRole(role)).rgba();
-        return colours;
-    });
+    RecentCache<Seen, Colours, Places> seen_;
+};
+
+Colours coloursOf(const QPalette &palette)
+{
+    static ColoursRead<8> read;
+    return read.of(palette);
 }
 
 } // namespace
@@ -341,8 +355,9 @@ private:
             paintField(event);
             return;
         }
-        if (const QPixmap *look = looks_.find(*key)) {
-            QPainter(this).drawPixmap(0, 0, *look);
+        if (const QImage *look = looks_.find(*key)) {
+            if (!copiedIntoBackingStore(*look, event->region()))
+                QPainter(this).drawImage(0, 0, *look);
             return;
         }
         // A widget cannot be rendered from inside its own paint event: the copy is made once
@@ -386,13 +401,16 @@ private:
             looks_.keep(*key, drawSnapshot());
     }
 
-    QPixmap drawSnapshot()
+    QImage drawSnapshot()
     {
         const qreal ratio = devicePixelRatioF();
-        QPixmap snapshot(size() * ratio);
+        // A look without transparency is copied as it is, without blending, in the format of
+        // the picture the window is painted into.
+        const bool opaque = testAttribute(Qt::WA_OpaquePaintEvent);
+        QImage snapshot(size() * ratio,
+                        opaque ? paintedFormat_ : QImage::Format_ARGB32_Premultiplied);
         snapshot.setDevicePixelRatio(ratio);
-        // A look without transparency is copied as it is, without blending.
-        if (testAttribute(Qt::WA_OpaquePaintEvent))
+        if (opaque)
             snapshot.fill(*owner_->background());
         else
             snapshot.fill(Qt::transparent);
@@ -400,6 +418,38 @@ private:
         render(&snapshot, QPoint(), QRegion(), QWidget::RenderFlags());
         drawingSnapshot_ = false;
         return snapshot;
+    }
+
+    // An opaque look is copied row by row into the window's backing store: a painter begun on
+    // the field would cost more than the copy itself. Only where the field is being painted,
+    // and only into a picture of the look's own format and scale.
+    bool copiedIntoBackingStore(const QImage &look, const QRegion &region)
+    {
+        QPoint offset;
+        QPaintDevice *device = redirected(&offset);
+        if (!device || sharedPainter() || device->devType() != QInternal::Image)
+            return false;
+        auto *painted = static_cast<QImage *>(device);
+        paintedFormat_ = painted->format();
+        const qreal ratio = painted->devicePixelRatio();
+        const QRect area(-offset * ratio, look.size());
+        if (!testAttribute(Qt::WA_OpaquePaintEvent) || look.format() != painted->format() ||
+            ratio != look.devicePixelRatio() || area.size() != size() * ratio ||
+            !painted->rect().contains(area) || !painted->isDetached())
+            return false;
+        const int bytesPerPixel = painted->depth() / 8;
+        if (painted->depth() % 8 != 0)
+            return false;
+        for (const QRect &logical : region) {
+            const QRect part = QRect(logical.topLeft() * ratio, logical.size() * ratio) &
+                               QRect(QPoint(), area.size());
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::memcpy(painted->scanLine(area.top() + y) +
+                                (area.left() + part.left()) * bytesPerPixel,
+                            look.constScanLine(y) + part.left() * bytesPerPixel,
+                            size_t(part.width()) * bytesPerPixel);
+        }
+        return true;
     }
 
     // Everything a field without the focus shows depends on.
@@ -438,9 +488,10 @@ private:
                     alignment(),
                     layoutDirection(),
                     font(),
-                    coloursOf(owner_->background() ? fieldPalette(palette().currentColorGroup())
-                                                   : palette()),
-                    coloursOf(QApplication::palette())};
+                    fieldColours_.of(owner_->background()
+                                         ? fieldPalette(palette().currentColorGroup())
+                                         : palette()),
+                    applicationColours_.of(QApplication::palette())};
     }
 
     // A text that fits is laid out from the field's left edge whatever the cursor did before.
@@ -481,8 +532,14 @@ private:
         bool operator==(const FieldPaletteKey &) const = default;
     };
     mutable RecentCache<FieldPaletteKey, QPalette, 4> fieldPalettes_;
+    // Read for this field alone: many fields, each in a few colours, would take turns in a
+    // cache shared by all.
+    mutable ColoursRead<4> fieldColours_;
+    mutable ColoursRead<2> applicationColours_;
     // The last few looks of this field: a field may be shown in turn in a few colours.
-    RecentCache<Look, QPixmap, 4> looks_;
+    RecentCache<Look, QImage, 4> looks_;
+    // The format of the picture the window was last painted into.
+    QImage::Format paintedFormat_ = QImage::Format_RGB32;
     bool drawingSnapshot_ = false;
     bool snapshotPending_ = false;
     mutable QString measuredText_;
