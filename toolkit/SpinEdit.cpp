@@ -386,6 +386,9 @@ private:
 
     void paintField(QPaintEvent *event)
     {
+        // The look kept of this drawing is made in the backing store's format.
+        if (QPoint offset; !drawingSnapshot_)
+            paintedImage(&offset);
         if (const std::optional<QColor> &colour = owner_->background())
             QPainter(this).fillRect(rect(), *colour);
         QLineEdit::paintEvent(event);
@@ -420,33 +423,46 @@ private:
         return snapshot;
     }
 
+    // The window's backing store this paint event draws into, and the field's offset in it;
+    // nothing when the field is drawn elsewhere (rendered into a picture, or through another
+    // widget's painter).
+    QImage *paintedImage(QPoint *offset)
+    {
+        QPaintDevice *device = redirected(offset);
+        if (!device || sharedPainter() || device->devType() != QInternal::Image)
+            return nullptr;
+        auto *painted = static_cast<QImage *>(device);
+        paintedFormat_ = painted->format();
+        return painted;
+    }
+
     // An opaque look is copied row by row into the window's backing store: a painter begun on
     // the field would cost more than the copy itself. Only where the field is being painted,
     // and only into a picture of the look's own format and scale.
     bool copiedIntoBackingStore(const QImage &look, const QRegion &region)
     {
         QPoint offset;
-        QPaintDevice *device = redirected(&offset);
-        if (!device || sharedPainter() || device->devType() != QInternal::Image)
+        QImage *painted = paintedImage(&offset);
+        if (!painted)
             return false;
-        auto *painted = static_cast<QImage *>(device);
-        paintedFormat_ = painted->format();
         const qreal ratio = painted->devicePixelRatio();
         const QRect area(-offset * ratio, look.size());
         if (!testAttribute(Qt::WA_OpaquePaintEvent) || look.format() != painted->format() ||
             ratio != look.devicePixelRatio() || area.size() != size() * ratio ||
             !painted->rect().contains(area) || !painted->isDetached())
             return false;
-        const int bytesPerPixel = painted->depth() / 8;
         if (painted->depth() % 8 != 0)
             return false;
+        const int bytesPerPixel = painted->depth() / 8;
+        uchar *into = painted->bits();
+        const uchar *from = look.constBits();
         for (const QRect &logical : region) {
             const QRect part = QRect(logical.topLeft() * ratio, logical.size() * ratio) &
                                QRect(QPoint(), area.size());
             for (int y = part.top(); y <= part.bottom(); ++y)
-                std::memcpy(painted->scanLine(area.top() + y) +
+                std::memcpy(into + (area.top() + y) * painted->bytesPerLine() +
                                 (area.left() + part.left()) * bytesPerPixel,
-                            look.constScanLine(y) + part.left() * bytesPerPixel,
+                            from + y * look.bytesPerLine() + part.left() * bytesPerPixel,
                             size_t(part.width()) * bytesPerPixel);
         }
         return true;
