@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -445,24 +446,28 @@ private:
         QImage *painted = paintedImage(&offset);
         if (!painted)
             return false;
+        // At a fractional scale the field does not cover whole pixels: the painter decides.
         const qreal ratio = painted->devicePixelRatio();
         const QRect area(-offset * ratio, look.size());
-        if (!testAttribute(Qt::WA_OpaquePaintEvent) || look.format() != painted->format() ||
-            ratio != look.devicePixelRatio() || area.size() != size() * ratio ||
-            !painted->rect().contains(area) || !painted->isDetached())
+        if (ratio != std::floor(ratio) || !testAttribute(Qt::WA_OpaquePaintEvent) ||
+            look.format() != painted->format() || ratio != look.devicePixelRatio() ||
+            area.size() != size() * ratio || !painted->rect().contains(area) ||
+            !painted->isDetached())
             return false;
         if (painted->depth() % 8 != 0)
             return false;
         const int bytesPerPixel = painted->depth() / 8;
         uchar *into = painted->bits();
         const uchar *from = look.constBits();
+        const qsizetype intoLine = painted->bytesPerLine();
+        const qsizetype fromLine = look.bytesPerLine();
         for (const QRect &logical : region) {
             const QRect part = QRect(logical.topLeft() * ratio, logical.size() * ratio) &
                                QRect(QPoint(), area.size());
             for (int y = part.top(); y <= part.bottom(); ++y)
-                std::memcpy(into + (area.top() + y) * painted->bytesPerLine() +
+                std::memcpy(into + (area.top() + y) * intoLine +
                                 (area.left() + part.left()) * bytesPerPixel,
-                            from + y * look.bytesPerLine() + part.left() * bytesPerPixel,
+                            from + y * fromLine + part.left() * bytesPerPixel,
                             size_t(part.width()) * bytesPerPixel);
         }
         return true;
