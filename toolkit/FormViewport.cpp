@@ -1,5 +1,7 @@
 #include "toolkit/FormViewport.h"
 
+#include "toolkit/PlainBackground.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,6 +20,7 @@ FormViewport::FormViewport(QWidget *window)
     // so opaque, it spares the window drawing that background again under every control that
     // repaints.
     client_->setAutoFillBackground(true);
+    PlainBackground::watch(client_);
     window_->installEventFilter(this);
 }
 
