@@ -37,8 +37,11 @@ bool isPlain(const QWidget *client)
 PlainBackground::PlainBackground(QWidget *client) : QObject(client), client_(client)
 {
     client_->installEventFilter(this);
-    for (QObject *child : client_->children())
+    for (QObject *child : client_->children()) {
         child->installEventFilter(this);
+        if (child->isWidgetType() && isCandidate(static_cast<QWidget *>(child)))
+            candidates_.insert(child);
+    }
 }
 
 void PlainBackground::watch(QWidget *client)
@@ -51,22 +54,31 @@ bool PlainBackground::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ChildAdded:
-        if (watched == client_)
-            static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
-        refresh();
+    case QEvent::ChildPolished:
+        if (watched == client_) {
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            child->installEventFilter(this);
+            if (child->isWidgetType() && isCandidate(static_cast<QWidget *>(child)))
+                candidates_.insert(child);
+        }
         break;
     case QEvent::ChildRemoved:
+        if (watched == client_)
+            candidates_.remove(static_cast<QChildEvent *>(event)->child());
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::ZOrderChange:
     case QEvent::PaletteChange:
-        refresh();
         break;
     default:
-        break;
+        return false;
     }
+    // A window without labels or group boxes on its client area has nothing to work out.
+    if (!candidates_.isEmpty())
+        refresh();
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 
 class QWidget;
 
@@ -23,6 +24,8 @@ private:
     void refresh();
 
     QWidget *client_;
+    // The client's labels and group boxes.
+    QSet<QObject *> candidates_;
 };
 
 } // namespace tk
