@@ -25,6 +25,10 @@ public:
         OrRendered
     };
 
+    PaintedImage() = default;
+    // It may point into its own copy of a pixmap.
+    Q_DISABLE_COPY_MOVE(PaintedImage)
+
     // Finds the picture and the widget's area in it; false when it cannot be read there.
     bool find(const QWidget &widget, QPaintDevice *device, QPoint offset, Reach reach);
 
