@@ -172,6 +172,14 @@ public:
             Qt::QueuedConnection);
     }
 
+    // A spin edit fills its field with its colour itself, without its widget's palette.
+    QColor backgroundColor() const override
+    {
+        if (const auto *spin = dynamic_cast<const SpinEdit *>(control_))
+            return spin->fieldColor();
+        return QAccessibleWidget::backgroundColor();
+    }
+
     // Value: a spin edit's number, and a readout's when it shows one.
     QVariant currentValue() const override
     {

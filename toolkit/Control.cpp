@@ -328,6 +328,15 @@ QFont Control::font() const
 
 void Control::setColor(const QColor &background)
 {
+    if (ownBackground_) {
+        // The same colour again is no change.
+        if (background_ == background)
+            return;
+        background_ = background;
+        if (widget_)
+            backgroundChanged();
+        return;
+    }
     background_ = background;
     if (widget_)
         applyPalette();
@@ -335,6 +344,8 @@ void Control::setColor(const QColor &background)
 
 QColor Control::color() const
 {
+    if (ownBackground_ && background_)
+        return *background_;
     if (widget_)
         return widget_->palette().color(QPalette::Window);
     return background_.value_or(QApplication::palette().color(QPalette::Window));
@@ -351,7 +362,8 @@ void Control::applyPalette()
 {
     // The colours the control already has are no change: a window that sets the same colours
     // again at every timer tick would otherwise have its controls laid out and drawn again for
-    // nothing.
+    // nothing. A background the widget fills itself is none of its palette's business.
+    const std::optional<QColor> background = ownBackground_ ? std::nullopt : background_;
     const QPalette &current = widget_->palette();
     const auto has = [&current](std::initializer_list<QPalette::ColorRole> roles,
                                 const QColor &colour) {
@@ -361,16 +373,16 @@ void Control::applyPalette()
     const bool sameText =
         !text_ || has({QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, *text_);
     const bool sameBackground =
-        !background_ || (widget_->autoFillBackground() &&
-                         has({QPalette::Window, QPalette::Base, QPalette::Button}, *background_));
+        !background || (widget_->autoFillBackground() &&
+                        has({QPalette::Window, QPalette::Base, QPalette::Button}, *background));
     if (sameText && sameBackground)
         return;
     // The widget's own palette sets no other role (nothing else set one on it): the palette
     // made for these colours gives the same result.
-    const QPalette &setting = paletteSetting({text_, background_});
+    const QPalette &setting = paletteSetting({text_, background});
     if (!(current.resolveMask() & ~setting.resolveMask())) {
         widget_->setPalette(setting);
-        if (background_)
+        if (background)
             widget_->setAutoFillBackground(true);
         return;
     }
@@ -380,13 +392,13 @@ void Control::applyPalette()
         palette.setColor(QPalette::Text, *text_);
         palette.setColor(QPalette::ButtonText, *text_);
     }
-    if (background_) {
-        palette.setColor(QPalette::Window, *background_);
-        palette.setColor(QPalette::Base, *background_);
-        palette.setColor(QPalette::Button, *background_);
+    if (background) {
+        palette.setColor(QPalette::Window, *background);
+        palette.setColor(QPalette::Base, *background);
+        palette.setColor(QPalette::Button, *background);
     }
     widget_->setPalette(palette);
-    if (background_)
+    if (background)
         widget_->setAutoFillBackground(true);
 }
 

@@ -95,6 +95,13 @@ protected:
     // Tells a screen reader that the shown name changed, unless another name stands for it.
     void shownNameChanged();
 
+    // For a control whose widget fills its background itself: its colour is kept here rather
+    // than given to the widget's palette, whose every change Qt resolves, propagates and
+    // announces, and each change of it is handed to backgroundChanged().
+    void fillsOwnBackground() { ownBackground_ = true; }
+    const std::optional<QColor> &background() const { return background_; }
+    virtual void backgroundChanged() {}
+
 private:
     void adopt(QWidget *widget);
     void applyPalette();
@@ -109,6 +116,7 @@ private:
     bool enabled_ = true;
     std::optional<QFont> font_;
     std::optional<QColor> background_;
+    bool ownBackground_ = false;
     std::optional<QColor> text_;
     QString hint_;
     bool realised_ = false;

@@ -1,5 +1,7 @@
 #include "toolkit/FormViewport.h"
 
+#include "toolkit/PlainBackground.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -14,6 +16,11 @@ namespace tk {
 FormViewport::FormViewport(QWidget *window)
     : QObject(window), window_(window), client_(new QWidget(window))
 {
+    // The client draws the window's background itself, in or out of scroll bars: filled and
+    // so opaque, it spares the window drawing that background again under every control that
+    // repaints.
+    client_->setAutoFillBackground(true);
+    PlainBackground::watch(client_);
     window_->installEventFilter(this);
 }
 
@@ -81,7 +88,6 @@ void FormViewport::arrange()
             scrollArea_->takeWidget();
             client_->setParent(window_);
             client_->setMinimumSize(0, 0);
-            client_->setAutoFillBackground(false);
             client_->show();
             scrollArea_->hide();
         }
@@ -95,8 +101,6 @@ void FormViewport::arrange()
     }
     client_->setMinimumSize(designed_);
     if (!isScrolling()) {
-        // Under scroll bars the client draws the window's background itself.
-        client_->setAutoFillBackground(true);
         scrollArea_->setWidget(client_);
     }
     scrollArea_->setGeometry(window_->rect());

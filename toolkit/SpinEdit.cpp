@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -22,6 +23,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -70,24 +73,36 @@ struct Colours
     bool operator==(const Colours &) const = default;
 };
 
-Colours coloursOf(const QPalette &palette)
+// The colours of the last few palettes read, by identity and group in use: a field is drawn
+// with one of a few colours, and reading every role again costs more than drawing from a copy.
+template <std::size_t Places> class ColoursRead
 {
-    // The last few palettes read, by identity and group in use: a field is drawn with one of
-    // a few colours, and reading every role again costs more than drawing from a copy.
+public:
+    const Colours &of(const QPalette &palette)
+    {
+        const QPalette::ColorGroup group = palette.currentColorGroup();
+        return seen_.get({palette.cacheKey(), int(group)}, [&] {
+            Colours colours{int(group), {}};
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                colours.roles[role] = palette.color(group, QPalette::ColorRole(role)).rgba();
+            return colours;
+        });
+    }
+
+private:
     struct Seen
     {
         qint64 palette = 0;
         int group = 0;
         bool operator==(const Seen &) const = default;
     };
-    static RecentCache<Seen, Colours, 8> seen;
-    const QPalette::ColorGroup group = palette.currentColorGroup();
-    return seen.get({palette.cacheKey(), int(group)}, [&] {
-        Colours colours{int(group), {}};
-        for (int role = 0; role < QPalette::NColorRoles; ++role)
-            colours.roles[role] = palette.color(group, QPalette::ColorRole(role)).rgba();
-        return colours;
-    });
+    RecentCache<Seen, Colours, Places> seen_;
+};
+
+Colours coloursOf(const QPalette &palette)
+{
+    static ColoursRead<8> read;
+    return read.of(palette);
 }
 
 } // namespace
@@ -191,6 +206,7 @@ public:
     {
         setStyle(CachedPanels::shared());
         setTextMargins(0, 0, arrowWidth, 0);
+        takeOverBackground();
         repeat_.setTimerType(Qt::PreciseTimer);
         connect(&repeat_, &QTimer::timeout, this, [this] {
             repeat_.setInterval(repeatPause);
@@ -220,6 +236,20 @@ public:
         if (arrowRect(-1).contains(point))
             return -1;
         return 0;
+    }
+
+    // Recolouring the field only repaints it.
+    void recoloured()
+    {
+        takeOverBackground();
+        update();
+    }
+
+    // The colour the field is filled with.
+    QColor fieldColour() const
+    {
+        const std::optional<QColor> &own = owner_->background();
+        return own ? *own : palette().color(backgroundRole());
     }
 
 protected:
@@ -255,17 +285,15 @@ protected:
     // A field without the focus shows nothing but its text, colours and arrows, and laying its
     // text out again costs more than copying a picture: such a field is drawn once for what it
     // shows, and copied afterwards.
-    void paintEvent(QPaintEvent *event) override
-    {
-        paintFieldOrLook(event);
-        takeOverBackground();
-    }
+    void paintEvent(QPaintEvent *event) override { paintFieldOrLook(event); }
 
-    void changeEvent(QEvent *event) override
+    // The style draws the field's frame and background with the field's own colour, as it
+    // would with a palette giving that colour to the window, the base and the buttons.
+    void initStyleOption(QStyleOptionFrame *option) const override
     {
-        QLineEdit::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange)
-            takeOverBackground();
+        QLineEdit::initStyleOption(option);
+        if (owner_->background())
+            option->palette = fieldPalette(option->palette.currentColorGroup());
     }
 
     // An arrow steps when the mouse is released on it, and over and over while it is held.
@@ -328,8 +356,9 @@ private:
             paintField(event);
             return;
         }
-        if (const QPixmap *look = looks_.find(*key)) {
-            QPainter(this).drawPixmap(0, 0, *look);
+        if (const QImage *look = looks_.find(*key)) {
+            if (!copiedIntoBackingStore(*look, event->region()))
+                QPainter(this).drawImage(0, 0, *look);
             return;
         }
         // A widget cannot be rendered from inside its own paint event: the copy is made once
@@ -341,12 +370,13 @@ private:
         }
     }
 
-    // A field given a colour of its own has Qt fill its background before every paint, with a
-    // painter of its own, only for the copy of its look to cover it: such a field fills its
-    // background itself when it draws its text, and a copy needs no filling.
+    // A field given a colour of its own fills its background itself when it draws its text,
+    // and a copy of its look needs no filling: Qt need not draw what lies behind a field
+    // whose colour hides it.
     void takeOverBackground()
     {
-        const bool own = autoFillBackground() && palette().brush(backgroundRole()).isOpaque();
+        const std::optional<QColor> &colour = owner_->background();
+        const bool own = colour && colour->alpha() == 255;
         if (own == testAttribute(Qt::WA_OpaquePaintEvent))
             return;
         setAttribute(Qt::WA_OpaquePaintEvent, own);
@@ -357,8 +387,11 @@ private:
 
     void paintField(QPaintEvent *event)
     {
-        if (testAttribute(Qt::WA_OpaquePaintEvent))
-            QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
+        // The look kept of this drawing is made in the backing store's format.
+        if (QPoint offset; !drawingSnapshot_)
+            paintedImage(&offset);
+        if (const std::optional<QColor> &colour = owner_->background())
+            QPainter(this).fillRect(rect(), *colour);
         QLineEdit::paintEvent(event);
         QPainter painter(this);
         drawArrow(painter, +1, QStyle::PE_IndicatorArrowUp);
@@ -372,20 +405,72 @@ private:
             looks_.keep(*key, drawSnapshot());
     }
 
-    QPixmap drawSnapshot()
+    QImage drawSnapshot()
     {
         const qreal ratio = devicePixelRatioF();
-        QPixmap snapshot(size() * ratio);
+        // A look without transparency is copied as it is, without blending, in the format of
+        // the picture the window is painted into.
+        const bool opaque = testAttribute(Qt::WA_OpaquePaintEvent);
+        QImage snapshot(size() * ratio,
+                        opaque ? paintedFormat_ : QImage::Format_ARGB32_Premultiplied);
         snapshot.setDevicePixelRatio(ratio);
-        // A look without transparency is copied as it is, without blending.
-        if (testAttribute(Qt::WA_OpaquePaintEvent))
-            snapshot.fill(palette().color(backgroundRole()));
+        if (opaque)
+            snapshot.fill(*owner_->background());
         else
             snapshot.fill(Qt::transparent);
         drawingSnapshot_ = true;
         render(&snapshot, QPoint(), QRegion(), QWidget::RenderFlags());
         drawingSnapshot_ = false;
         return snapshot;
+    }
+
+    // The window's backing store this paint event draws into, and the field's offset in it;
+    // nothing when the field is drawn elsewhere (rendered into a picture, or through another
+    // widget's painter).
+    QImage *paintedImage(QPoint *offset)
+    {
+        QPaintDevice *device = redirected(offset);
+        if (!device || sharedPainter() || device->devType() != QInternal::Image)
+            return nullptr;
+        auto *painted = static_cast<QImage *>(device);
+        paintedFormat_ = painted->format();
+        return painted;
+    }
+
+    // An opaque look is copied row by row into the window's backing store: a painter begun on
+    // the field would cost more than the copy itself. Only where the field is being painted,
+    // and only into a picture of the look's own format and scale.
+    bool copiedIntoBackingStore(const QImage &look, const QRegion &region)
+    {
+        QPoint offset;
+        QImage *painted = paintedImage(&offset);
+        if (!painted)
+            return false;
+        // At a fractional scale the field does not cover whole pixels: the painter decides.
+        const qreal ratio = painted->devicePixelRatio();
+        const QRect area(-offset * ratio, look.size());
+        if (ratio != std::floor(ratio) || !testAttribute(Qt::WA_OpaquePaintEvent) ||
+            look.format() != painted->format() || ratio != look.devicePixelRatio() ||
+            area.size() != size() * ratio || !painted->rect().contains(area) ||
+            !painted->isDetached())
+            return false;
+        if (painted->depth() % 8 != 0)
+            return false;
+        const int bytesPerPixel = painted->depth() / 8;
+        uchar *into = painted->bits();
+        const uchar *from = look.constBits();
+        const qsizetype intoLine = painted->bytesPerLine();
+        const qsizetype fromLine = look.bytesPerLine();
+        for (const QRect &logical : region) {
+            const QRect part = QRect(logical.topLeft() * ratio, logical.size() * ratio) &
+                               QRect(QPoint(), area.size());
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                std::memcpy(into + (area.top() + y) * intoLine +
+                                (area.left() + part.left()) * bytesPerPixel,
+                            from + y * fromLine + part.left() * bytesPerPixel,
+                            size_t(part.width()) * bytesPerPixel);
+        }
+        return true;
     }
 
     // Everything a field without the focus shows depends on.
@@ -424,8 +509,10 @@ private:
                     alignment(),
                     layoutDirection(),
                     font(),
-                    coloursOf(palette()),
-                    coloursOf(QApplication::palette())};
+                    fieldColours_.of(owner_->background()
+                                         ? fieldPalette(palette().currentColorGroup())
+                                         : palette()),
+                    applicationColours_.of(QApplication::palette())};
     }
 
     // A text that fits is laid out from the field's left edge whatever the cursor did before.
@@ -442,9 +529,38 @@ private:
         return measuredFits_;
     }
 
+    // The field's palette with its own colour given to the window, the base and the buttons,
+    // made once for each palette and colour of the last few.
+    QPalette fieldPalette(QPalette::ColorGroup group) const
+    {
+        const QColor colour = *owner_->background();
+        QPalette field = fieldPalettes_.get({palette().cacheKey(), colour.rgba()}, [&] {
+            QPalette made = palette();
+            for (const QPalette::ColorRole role :
+                 {QPalette::Window, QPalette::Base, QPalette::Button})
+                made.setColor(role, colour);
+            return made;
+        });
+        field.setCurrentColorGroup(group);
+        return field;
+    }
+
     static constexpr int textSlack = 4;
+    struct FieldPaletteKey
+    {
+        qint64 palette = 0;
+        QRgb colour = 0;
+        bool operator==(const FieldPaletteKey &) const = default;
+    };
+    mutable RecentCache<FieldPaletteKey, QPalette, 4> fieldPalettes_;
+    // Read for this field alone: many fields, each in a few colours, would take turns in a
+    // cache shared by all.
+    mutable ColoursRead<4> fieldColours_;
+    mutable ColoursRead<2> applicationColours_;
     // The last few looks of this field: a field may be shown in turn in a few colours.
-    RecentCache<Look, QPixmap, 4> looks_;
+    RecentCache<Look, QImage, 4> looks_;
+    // The format of the picture the window was last painted into.
+    QImage::Format paintedFormat_ = QImage::Format_RGB32;
     bool drawingSnapshot_ = false;
     bool snapshotPending_ = false;
     mutable QString measuredText_;
@@ -479,6 +595,7 @@ SpinEdit::SpinEdit(Container &parent, int minValue, int maxValue, int value)
     : Control(parent, [this] { return new SpinEditWidget(this); }), minValue_(minValue),
       maxValue_(maxValue), text_(QString::number(clamped(value)))
 {
+    fillsOwnBackground();
     // The text the field had before it was made is no change.
     whenRealised([this] {
         const QSignalBlocker quiet(madeEditor());
@@ -489,6 +606,18 @@ SpinEdit::SpinEdit(Container &parent, int minValue, int maxValue, int value)
 QLineEdit *SpinEdit::editor() const
 {
     return static_cast<QLineEdit *>(widget());
+}
+
+void SpinEdit::backgroundChanged()
+{
+    static_cast<SpinEditWidget *>(madeEditor())->recoloured();
+}
+
+QColor SpinEdit::fieldColor() const
+{
+    if (const QLineEdit *made = madeEditor())
+        return static_cast<const SpinEditWidget *>(made)->fieldColour();
+    return background().value_or(QApplication::palette().color(QPalette::Base));
 }
 
 QLineEdit *SpinEdit::madeEditor() const

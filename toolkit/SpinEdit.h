@@ -31,8 +31,14 @@ public:
     // The Qt line edit, made if it was not yet.
     QLineEdit *editor() const;
 
+    // The colour the field is filled with: its own, or its palette's.
+    QColor fieldColor() const;
+
     // Raised by every change of the text, typed, stepped or set.
     std::function<void()> onChange;
+
+protected:
+    void backgroundChanged() override;
 
 private:
     friend class SpinEditWidget;

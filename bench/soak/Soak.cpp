@@ -177,7 +177,7 @@ private:
     static bool onlyRed(int step)
     {
         for (int k = 1; k <= stepCount; ++k) {
-            const QColor base = F_Prog->valueField(k)->editor()->palette().color(QPalette::Base);
+            const QColor base = F_Prog->valueField(k)->fieldColor();
             if ((base == tk::color::red) != (k == step))
                 return false;
         }

@@ -31,7 +31,7 @@ int shownCode()
 
 bool isRed(int step)
 {
-    return F_Prog->valueField(step)->editor()->palette().color(QPalette::Base) == tk::color::red;
+    return F_Prog->valueField(step)->fieldColor() == tk::color::red;
 }
 
 QList<int> redSteps()

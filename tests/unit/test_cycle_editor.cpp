@@ -69,7 +69,7 @@ int shownRows()
 
 QColor background(const tk::SpinEdit *field)
 {
-    return field->editor()->palette().color(QPalette::Base);
+    return field->fieldColor();
 }
 
 QColor textColor(const tk::Control *control)

@@ -3,6 +3,8 @@
 #include "toolkit/Button.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormViewport.h"
+#include "toolkit/GroupBox.h"
+#include "toolkit/Image.h"
 #include "toolkit/Label.h"
 
 #include <QGuiApplication>
@@ -21,6 +23,8 @@ private slots:
     void placeInside();
     void aWindowThatFitsHasNoScrollBars();
     void aWindowTooLargeScrollsItsDesignedArea();
+    void controlsOnThePlainClientFillTheirOwnBackground();
+    void aControlMovedUnderALabelEndsItsFill();
 };
 
 void FormViewportTest::fit_data()
@@ -117,6 +121,86 @@ void FormViewportTest::aWindowTooLargeScrollsItsDesignedArea()
     const QPoint shown = label->widget()->mapTo(form.widget(), QPoint(0, 0));
     QVERIFY(form.widget()->rect().contains(QRect(shown, label->widget()->size())));
     form.close();
+}
+
+namespace {
+
+// A window with a label and a group box on its client area, a label over a picture, and a
+// label with a colour of its own.
+struct ClientScene
+{
+    tk::Form form{QStringLiteral("Fonds")};
+    tk::Label *alone = nullptr;
+    tk::GroupBox *group = nullptr;
+    tk::Image *picture = nullptr;
+    tk::Label *overPicture = nullptr;
+    tk::Label *coloured = nullptr;
+
+    ClientScene()
+    {
+        form.setBorder(tk::BorderStyle::Single);
+        form.setClientSize(320, 240);
+        form.setColor(QColor(0, 128, 128));
+        alone = form.add<tk::Label>(QStringLiteral("Seule"));
+        alone->setBounds(10, 10, 80, 20);
+        group = form.add<tk::GroupBox>(QStringLiteral("Groupe"));
+        group->setBounds(10, 40, 140, 90);
+        picture = form.add<tk::Image>();
+        picture->setBounds(170, 10, 100, 60);
+        QImage yellow(100, 60, QImage::Format_RGB32);
+        yellow.fill(Qt::yellow);
+        picture->setPicture(yellow);
+        overPicture = form.add<tk::Label>(QStringLiteral("Dessus"));
+        overPicture->setBounds(180, 20, 60, 20);
+        coloured = form.add<tk::Label>(QStringLiteral("Rouge"));
+        coloured->setBounds(10, 150, 80, 20);
+        coloured->setColor(Qt::red);
+        form.show();
+        QCoreApplication::processEvents();
+    }
+
+    QWidget *client() const { return alone->widget()->parentWidget(); }
+};
+
+} // namespace
+
+void FormViewportTest::controlsOnThePlainClientFillTheirOwnBackground()
+{
+    ClientScene scene;
+    QVERIFY(scene.alone->widget()->autoFillBackground());
+    QVERIFY(scene.group->widget()->autoFillBackground());
+    // The picture shows under a label drawn over it.
+    QVERIFY(!scene.overPicture->widget()->autoFillBackground());
+    QCOMPARE(scene.coloured->widget()->palette().color(QPalette::Window), QColor(Qt::red));
+    QVERIFY(scene.coloured->widget()->autoFillBackground());
+
+    // The same pixels as when the client area draws its background under them.
+    const QImage filled = scene.client()->grab().toImage();
+    scene.alone->widget()->setAutoFillBackground(false);
+    scene.group->widget()->setAutoFillBackground(false);
+    const QImage drawnUnder = scene.client()->grab().toImage();
+    QCOMPARE(filled, drawnUnder);
+    const QPoint besideText = scene.overPicture->widget()->geometry().bottomRight() - QPoint(1, 1);
+    QCOMPARE(filled.pixelColor(besideText), QColor(Qt::yellow));
+    scene.form.close();
+}
+
+void FormViewportTest::aControlMovedUnderALabelEndsItsFill()
+{
+    ClientScene scene;
+    // Moved off the picture, the label fills; back over it, it shows the picture again.
+    scene.overPicture->setBounds(180, 100, 60, 20);
+    QVERIFY(scene.overPicture->widget()->autoFillBackground());
+    scene.overPicture->setBounds(180, 20, 60, 20);
+    QVERIFY(!scene.overPicture->widget()->autoFillBackground());
+    QCOMPARE(scene.client()->grab().toImage().pixelColor(238, 38), QColor(Qt::yellow));
+    // The picture hidden, nothing lies under the label any more.
+    scene.picture->setVisible(false);
+    QVERIFY(scene.overPicture->widget()->autoFillBackground());
+    QCOMPARE(scene.client()->grab().toImage().pixelColor(238, 38), QColor(0, 128, 128));
+    QVERIFY(scene.coloured->widget()->autoFillBackground());
+    QCOMPARE(scene.coloured->widget()->palette().color(QPalette::Window), QColor(Qt::red));
+    scene.form.close();
 }
 
 QTEST_MAIN(FormViewportTest)

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
@@ -108,6 +109,8 @@ private slots:
     void aRedrawnFieldShowsWhatItHoldsNow();
     void aRecolouredFieldShowsOnScreenWhatItHolds_data();
     void aRecolouredFieldShowsOnScreenWhatItHolds();
+    void aRecolouredFieldLooksAsOneColouredByItsPalette_data();
+    void aRecolouredFieldLooksAsOneColouredByItsPalette();
 };
 
 void SpinEditTest::initTestCase()
@@ -389,6 +392,76 @@ void SpinEditTest::aRecolouredFieldShowsOnScreenWhatItHolds()
             const QRect bounds = fixture.steps->bounds();
             QCOMPARE(whole.pixelColor(bounds.topLeft() + QPoint(2, bounds.height() / 2)), colour);
         }
+    }
+}
+
+void SpinEditTest::aRecolouredFieldLooksAsOneColouredByItsPalette_data()
+{
+    QTest::addColumn<QString>("state");
+    for (const char *state : {"plain", "focused", "disabled", "in an inactive window"})
+        QTest::newRow(state) << QString::fromLatin1(state);
+}
+
+// A field's colour is not its widget's palette, but the field must look, in every state and
+// after every recolouring, as the style draws a field given that colour by its palette: the
+// second field, recoloured that way, stands at the same size with the same text.
+void SpinEditTest::aRecolouredFieldLooksAsOneColouredByItsPalette()
+{
+    QFETCH(QString, state);
+    // A steady cursor: both fields show it alike whenever they are shot.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restore = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+    Fixture fixture;
+    QWidget elsewhere;
+    elsewhere.setGeometry(400, 300, 50, 50);
+    for (tk::SpinEdit *field : {fixture.steps, fixture.other}) {
+        field->setTextColor(Qt::magenta);
+        field->setValue(10);
+        field->setEnabled(state != QLatin1String("disabled"));
+    }
+    fixture.form.show();
+    QWidget *window = fixture.form.widget();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (state == QLatin1String("in an inactive window")) {
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    }
+    // What the screen shows where the field is, drawn first, then drawn again once its look
+    // may have been kept: both must be the same.
+    const auto shot = [&](QWidget *field) {
+        if (state == QLatin1String("focused"))
+            field->setFocus(Qt::OtherFocusReason);
+        else
+            fixture.ok->widget()->setFocus();
+        const QRect area(field->mapTo(window, QPoint()), field->size());
+        const auto grab = [&] {
+            field->repaint();
+            // The offscreen screen is shot at one pixel a point whatever its scale.
+            if (field->devicePixelRatioF() != 1)
+                return field->grab().toImage();
+            return window->screen()
+                ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+                .toImage();
+        };
+        const QImage drawn = grab();
+        QCoreApplication::processEvents();
+        const QImage again = grab();
+        return drawn == again ? again : QImage();
+    };
+    QWidget *twin = fixture.other->editor();
+    for (const QColor &colour : {QColor(Qt::white), QColor(Qt::red), QColor(Qt::white)}) {
+        fixture.steps->setColor(colour);
+        QCOMPARE(fixture.steps->color(), colour);
+        QPalette palette = twin->palette();
+        for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            palette.setColor(role, colour);
+        twin->setPalette(palette);
+        twin->setAutoFillBackground(true);
+        const QImage field = shot(fixture.steps->editor());
+        QVERIFY(!field.isNull());
+        QCOMPARE(field, shot(twin));
     }
 }
 
