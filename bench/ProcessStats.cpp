@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <unistd.h>
 
 namespace stats {
 
@@ -27,6 +28,23 @@ std::int64_t monotonicNs()
 std::int64_t cpuNs()
 {
     return nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+std::int64_t cpuNsOf(pid_t pid)
+{
+    FILE *stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!stat)
+        return 0;
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    // The fields after the command name, which ends at the last parenthesis.
+    const char *rest = read ? std::strrchr(line, ')') : nullptr;
+    unsigned long long user = 0, system = 0;
+    if (!rest || std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu",
+                             &user, &system) != 2)
+        return 0;
+    return std::int64_t((user + system) * (1000000000ull / std::uint64_t(sysconf(_SC_CLK_TCK))));
 }
 
 long residentKiB(pid_t pid)

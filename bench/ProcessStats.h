@@ -10,6 +10,9 @@ namespace stats {
 std::int64_t monotonicNs();
 // CPU time (user and system) of the calling process, nanoseconds.
 std::int64_t cpuNs();
+// CPU time of another process, from the kernel's count of its clock ticks; 0 when it cannot
+// be read.
+std::int64_t cpuNsOf(pid_t pid);
 // Resident set size in KiB of a process (0: the calling one); -1 when it cannot be read.
 long residentKiB(pid_t pid = 0);
 

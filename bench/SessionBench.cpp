@@ -46,10 +46,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -72,25 +70,11 @@ std::string labelled(const std::string &what, const std::string &unit)
     return what + ", " + platform + " (" + unit + ")";
 }
 
-// CPU time of the X server, from the kernel's count of its clock ticks; 0 without one.
+// CPU time of the X server; 0 without one.
 std::int64_t serverCpuNs()
 {
     static const char *pid = std::getenv("LUCIMAL_BENCH_X_SERVER_PID");
-    if (!pid)
-        return 0;
-    FILE *stat = std::fopen((std::string("/proc/") + pid + "/stat").c_str(), "r");
-    if (!stat)
-        return 0;
-    char line[1024] = {};
-    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
-    std::fclose(stat);
-    // The fields after the command name, which ends at the last parenthesis.
-    const char *rest = read ? std::strrchr(line, ')') : nullptr;
-    unsigned long long user = 0, system = 0;
-    if (!rest || std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu",
-                             &user, &system) != 2)
-        return 0;
-    return std::int64_t((user + system) * (1000000000ull / std::uint64_t(sysconf(_SC_CLK_TCK))));
+    return pid ? stats::cpuNsOf(std::atoi(pid)) : 0;
 }
 
 double milliseconds(std::int64_t ns)

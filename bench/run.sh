@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them on this machine, each figure next to its floor (the
 # cheapest thing that does the same job); prints one table and exits non-zero when a target
-# is missed. Takes several minutes, most of it the cycle loop run offscreen and in Xvfb.
+# is missed. Takes several minutes, most of it the cycle loop run offscreen and in Xvfb, with
+# its peer (a plain Qt program repainting the same) before and after it.
 # Wall-clock figures are only worth comparing on an otherwise idle machine.
 #   bench/run.sh [STEPS [CLICKS [PRINTS [RUNS]]]]
 #     STEPS   cycle steps looped with every delay 0 (default 10000)
@@ -21,7 +22,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --target lucimal lucimal-bench-minimal lucimal-bench-menu-peer \
     lucimal-bench-startup-probe lucimal-bench-launch lucimal-bench-session \
-    lucimal-bench-bounded-reads
+    lucimal-bench-bounded-reads lucimal-bench-step-peer
 
 # The X harness stops its processes with commands that may fail harmlessly: from here on,
 # each step's failure is checked where it matters.
@@ -88,13 +89,60 @@ session() {
         2> >(grep -v 'propagateSizeHints' >&2) >>"$rows"
 }
 
+# The cycle step's peer, a plain Qt program repainting what a step repaints, looping a quarter
+# of the steps (1000 at least) before the session and as many after it, so that it meets the machine as the
+# program's loop does; its totals are added up.
+peer_steps=$((steps / 4 > 1000 ? steps / 4 : 1000))
+step_peer() {
+    "$bin/lucimal-bench-step-peer" "$peer_steps" >>"$tmp/step-peer-$1"
+}
+
+# Its rows, next to the session's: the peer against the bare timer in its own process, and
+# the program's CPU per step against the peer's. The issue sets no target for either.
+step_peer_rows() {
+    local label=$1
+    grep -h '^STEP-PEER' "$tmp/step-peer-$label" | awk -F '\t' -v label="$label" -v rows="$rows" '
+        { steps += $2; cpu += $3; wall += $4; server += $5
+          bareSteps += $6; bareCpu += $7; bareWall += $8; bareServer += $9 }
+        END {
+            if (NR != 2 || wall <= 0 || bareWall <= 0) exit 1
+            what = "CPU per cycle step, the program, " label " (ms)"
+            while ((getline line < rows) > 0) {
+                split(line, cell, "\t")
+                if (cell[1] == "ROW" && cell[2] == what) program = cell[3]
+            }
+            if (program == "") exit 1
+            peer = "a plain Qt program doing the same repaints"
+            row("CPU while looping, " peer ", " label " (% of one core)",
+                100 * cpu / wall, 100 * bareCpu / bareWall)
+            if (label == "Xvfb")
+                row("CPU while looping, the X server, with " peer ", " label " (% of one core)",
+                    100 * server / wall, 100 * bareServer / bareWall)
+            row("CPU per cycle step, " peer ", " label " (ms)",
+                cpu / 1e6 / steps, bareCpu / 1e6 / bareSteps)
+            row("CPU per cycle step, the program, against " peer ", " label " (ms)",
+                program, cpu / 1e6 / steps)
+        }
+        function row(what, figure, floor) {
+            if (floor > 0)
+                printf "ROW\t%s\t%.3f\t%.3f\t%.2f\t-\t-\n", what, figure, floor, figure / floor
+            else
+                printf "ROW\t%s\t%.3f\t-\t-\t-\t-\n", what, figure
+        }' >>"$rows"
+}
+
 step "start-up offscreen, $runs runs of each"
 export QT_QPA_PLATFORM=offscreen
 startup offscreen || fail "offscreen start-up failed"
 step "start-up instructions offscreen"
 instructions offscreen || fail "offscreen instruction count failed"
+step "cycle step peer offscreen: $peer_steps steps, before the session"
+step_peer offscreen || fail "offscreen cycle step peer failed"
 step "session offscreen: $clicks lesson clicks, $steps cycle steps, $prints reports"
 session "$prints" offscreen || fail "offscreen session benchmark failed"
+step "cycle step peer offscreen: $peer_steps steps, after the session"
+step_peer offscreen || fail "offscreen cycle step peer failed"
+step_peer_rows offscreen || fail "no rows for the offscreen cycle step peer"
 
 step "bounded reads offscreen: statements at and over the bound, a picture followed by 2 GB"
 "$bin/lucimal-bench-bounded-reads" "$build/data" >>"$rows" || fail "bounded reads benchmark failed"
@@ -105,8 +153,15 @@ step "start-up in Xvfb with openbox, $runs runs of each"
 startup Xvfb || fail "start-up in Xvfb failed"
 step "start-up instructions in Xvfb"
 instructions Xvfb || fail "instruction count in Xvfb failed"
+export LUCIMAL_BENCH_X_SERVER_PID=$X_XVFB_PID
+step "cycle step peer in Xvfb: $peer_steps steps, before the session"
+step_peer Xvfb || fail "cycle step peer in Xvfb failed"
 step "session in Xvfb: $clicks lesson clicks, $steps cycle steps"
-LUCIMAL_BENCH_X_SERVER_PID=$X_XVFB_PID session 0 Xvfb || fail "session benchmark in Xvfb failed"
+session 0 Xvfb || fail "session benchmark in Xvfb failed"
+step "cycle step peer in Xvfb: $peer_steps steps, after the session"
+step_peer Xvfb || fail "cycle step peer in Xvfb failed"
+step_peer_rows Xvfb || fail "no rows for the cycle step peer in Xvfb"
+unset LUCIMAL_BENCH_X_SERVER_PID
 xserver_stop
 
 # One table: what, figure, floor, ratio, target, verdict.
