@@ -90,7 +90,7 @@ protected:
         if (const Copy *copy = looks_.find(*key)) {
             if ((event->region() - copy->drawn).isEmpty() &&
                 overSameBackdrop(*copy, *painted, area, event->region())) {
-                show(copy->look, area, event->region());
+                show(copy->look, event->region());
                 return;
             }
             Widget::paintEvent(event);
@@ -148,22 +148,12 @@ private:
     }
 
     // The copy put in place of what the style would draw, in the part being painted.
-    void show(const QImage &look, const QRect &area, const QRegion &region)
+    void show(const QImage &look, const QRegion &region)
     {
         // Into the window's backing store, row by row: a painter begun on the widget would cost
         // more than the copy itself.
-        QImage *target = painted_.backingStore();
-        if (target && target->isDetached() && target->format() == look.format()) {
-            const int bytesPerPixel = target->depth() / 8;
-            for (const QRect &part : painted_.devicePixels(region)) {
-                for (int y = part.top(); y <= part.bottom(); ++y)
-                    std::memcpy(target->scanLine(area.top() + y) +
-                                    (area.left() + part.left()) * bytesPerPixel,
-                                look.constScanLine(y) + part.left() * bytesPerPixel,
-                                size_t(part.width() * bytesPerPixel));
-            }
+        if (painted_.copyRows(look, region))
             return;
-        }
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, look);

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <cstring>
+
 namespace tk {
 
 bool PaintedImage::find(const QWidget &widget, QPaintDevice *device, QPoint offset, Reach reach)
@@ -42,6 +44,22 @@ QVarLengthArray<QRect, 8> PaintedImage::devicePixels(const QRegion &region) cons
             parts.push_back(part);
     }
     return parts;
+}
+
+bool PaintedImage::copyRows(const QImage &look, const QRegion &region) const
+{
+    if (!backingStore_ || !backingStore_->isDetached() ||
+        backingStore_->format() != look.format() || look.size() != area_.size())
+        return false;
+    const int bytesPerPixel = backingStore_->depth() / 8;
+    for (const QRect &part : devicePixels(region)) {
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(backingStore_->scanLine(area_.top() + y) +
+                            (area_.left() + part.left()) * bytesPerPixel,
+                        look.constScanLine(y) + part.left() * bytesPerPixel,
+                        size_t(part.width() * bytesPerPixel));
+    }
+    return true;
 }
 
 } // namespace tk

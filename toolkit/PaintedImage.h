@@ -42,6 +42,11 @@ public:
     // The parts of the widget being painted, in device pixels from its top left corner.
     QVarLengthArray<QRect, 8> devicePixels(const QRegion &region) const;
 
+    // Writes a picture of the widget's area, row by row, into the backing store where the
+    // widget is being painted; false, writing nothing, where the backing store was not found,
+    // is shared, or holds pixels of another format or scale.
+    bool copyRows(const QImage &look, const QRegion &region) const;
+
 private:
     const QImage *image_ = nullptr;
     QImage *backingStore_ = nullptr;
