@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/PaintedImage.h"
 #include "toolkit/RecentCache.h"
 
 #include <QEvent>
@@ -8,11 +9,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QPixmap>
 #include <QRegion>
 #include <QSize>
 #include <QStyle>
-#include <QVarLengthArray>
 #include <QWidget>
 
 #include <cstring>
@@ -91,7 +90,7 @@ protected:
         if (const Copy *copy = looks_.find(*key)) {
             if ((event->region() - copy->drawn).isEmpty() &&
                 overSameBackdrop(*copy, *painted, area, event->region())) {
-                show(copy->look, area, event->region());
+                show(copy->look, event->region());
                 return;
             }
             Widget::paintEvent(event);
@@ -140,63 +139,24 @@ private:
     // it cannot be read.
     const QImage *paintedImage(QRect *area)
     {
-        // Drawn through another widget's painter (a widget rendered into a scene), it may be
-        // scaled or turned.
-        target_ = nullptr;
         QPoint offset;
-        QPaintDevice *device = this->redirected(&offset);
-        if (!device || this->sharedPainter())
+        QPaintDevice *device = this->sharedPainter() ? nullptr : this->redirected(&offset);
+        if (!painted_.find(*this, device, offset, PaintedImage::OrRendered))
             return nullptr;
-        const QImage *painted = nullptr;
-        if (device->devType() == QInternal::Image) {
-            target_ = static_cast<QImage *>(device);
-            painted = target_;
-        } else if (device->devType() == QInternal::Pixmap) {
-            rendered_ = static_cast<QPixmap *>(device)->toImage();
-            painted = &rendered_;
-        } else {
-            return nullptr;
-        }
-        const qreal ratio = painted->devicePixelRatio();
-        if (ratio != this->devicePixelRatioF() || painted->depth() % 8 != 0)
-            return nullptr;
-        *area = QRect(-offset * ratio, this->size() * ratio);
-        return painted->rect().contains(*area) ? painted : nullptr;
+        *area = painted_.area();
+        return &painted_.image();
     }
 
     // The copy put in place of what the style would draw, in the part being painted.
-    void show(const QImage &look, const QRect &area, const QRegion &region)
+    void show(const QImage &look, const QRegion &region)
     {
         // Into the window's backing store, row by row: a painter begun on the widget would cost
         // more than the copy itself.
-        if (target_ && target_->isDetached() && target_->format() == look.format()) {
-            const int bytesPerPixel = target_->depth() / 8;
-            for (const QRect &part : devicePixels(region, target_->devicePixelRatio(), area)) {
-                for (int y = part.top(); y <= part.bottom(); ++y)
-                    std::memcpy(target_->scanLine(area.top() + y) +
-                                    (area.left() + part.left()) * bytesPerPixel,
-                                look.constScanLine(y) + part.left() * bytesPerPixel,
-                                size_t(part.width() * bytesPerPixel));
-            }
+        if (painted_.copyRows(look, region))
             return;
-        }
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, look);
-    }
-
-    // The parts of the widget being painted, in device pixels from its top left corner.
-    static QVarLengthArray<QRect, 8> devicePixels(const QRegion &region, qreal ratio,
-                                                  const QRect &area)
-    {
-        QVarLengthArray<QRect, 8> parts;
-        for (const QRect &logical : region) {
-            const QRect part = QRect(logical.topLeft() * ratio, logical.size() * ratio) &
-                               QRect(QPoint(), area.size());
-            if (!part.isEmpty())
-                parts.push_back(part);
-        }
-        return parts;
     }
 
     // A look seen for the second time is kept: a widget whose looks never come back (a readout
@@ -227,15 +187,15 @@ private:
 
     // Whether, in the part being painted, the widget lies over the pixels its copy was drawn
     // over.
-    static bool overSameBackdrop(const Copy &copy, const QImage &painted, const QRect &area,
-                                 const QRegion &region)
+    bool overSameBackdrop(const Copy &copy, const QImage &painted, const QRect &area,
+                          const QRegion &region) const
     {
         if (copy.look.format() != painted.format() || copy.look.size() != area.size())
             return false;
         if (copy.backdrop.isNull())
             return true;
         const int bytesPerPixel = painted.depth() / 8;
-        for (const QRect &part : devicePixels(region, painted.devicePixelRatio(), area)) {
+        for (const QRect &part : painted_.devicePixels(region)) {
             for (int y = part.top(); y <= part.bottom(); ++y) {
                 const uchar *now = painted.constScanLine(area.top() + y) +
                                    (area.left() + part.left()) * bytesPerPixel;
@@ -251,9 +211,8 @@ private:
     RecentCache<Look, bool, Places> seen_;
     // The look the whole widget was last drawn again for, once.
     std::optional<Look> redrawnFor_;
-    // The backing store this paint event draws into, or a copy of the picture it draws into.
-    QImage *target_ = nullptr;
-    QImage rendered_;
+    // The picture this paint event draws into.
+    PaintedImage painted_;
 };
 
 } // namespace tk

@@ -2,6 +2,7 @@
 
 #include "toolkit/BitmapExtent.h"
 #include "toolkit/Error.h"
+#include "toolkit/PaintedImage.h"
 #include "toolkit/RecentCache.h"
 #include "toolkit/RegularFile.h"
 
@@ -45,6 +46,8 @@ protected:
         if (picture.isNull())
             return;
         const QImage &shown = inPaintedFormat();
+        if (!stretch && copiedIntoBackingStore(shown, event->region()))
+            return;
         QPainter painter(this);
         if (stretch) {
             painter.drawImage(rect(), shown);
@@ -67,6 +70,73 @@ protected:
     }
 
 private:
+    // Where a painter would only copy the picture's pixels (an opaque picture in the window's
+    // own format, the window at a whole scale), its rows are copied straight into the window's
+    // backing store, each pixel made a square of the scale: a painter begun on the widget would
+    // cost more than the copy itself. What lies outside the picture is left as Qt painted it
+    // before (the parent's background, see updateOpacity()). False where it cannot be done.
+    bool copiedIntoBackingStore(const QImage &shown, const QRegion &region)
+    {
+        if (shown.hasAlphaChannel() || shown.devicePixelRatio() != 1)
+            return false;
+        QPoint offset;
+        QPaintDevice *device = sharedPainter() ? nullptr : redirected(&offset);
+        if (!painted_.find(*this, device, offset, PaintedImage::BackingStoreOnly))
+            return false;
+        QImage &target = *painted_.backingStore();
+        const qreal ratio = target.devicePixelRatio();
+        const int scale = int(ratio);
+        if (scale != ratio || !target.isDetached() || !storedAlike(shown.format(), target.format()))
+            return false;
+        const QRect pictureArea(QPoint(), shown.size() * scale);
+        for (const QRect &exposed : painted_.devicePixels(region)) {
+            const QRect part = exposed & pictureArea;
+            if (!part.isEmpty())
+                copyPart(shown, part, scale, target, painted_.area().topLeft());
+        }
+        return true;
+    }
+
+    // Copies what falls in part (device pixels from the control's top left corner) of the
+    // picture at that scale into the target, where the control's corner is at.
+    static void copyPart(const QImage &shown, const QRect &part, int scale, QImage &target,
+                         QPoint at)
+    {
+        const int bytesPerPixel = target.depth() / 8;
+        const qsizetype stride = target.bytesPerLine();
+        const qsizetype shownStride = shown.bytesPerLine();
+        const size_t rowBytes = size_t(part.width()) * size_t(bytesPerPixel);
+        uchar *to =
+            target.bits() + (at.y() + part.top()) * stride + (at.x() + part.left()) * bytesPerPixel;
+        if (scale == 1) {
+            const uchar *from =
+                shown.constBits() + part.top() * shownStride + part.left() * bytesPerPixel;
+            for (int rows = part.height(); rows > 0; --rows, to += stride, from += shownStride)
+                std::memcpy(to, from, rowBytes);
+            return;
+        }
+        for (int y = part.top(); y <= part.bottom(); ++y, to += stride) {
+            // A row of the same picture row as the one above is a copy of it.
+            if (y > part.top() && y % scale != 0) {
+                std::memcpy(to, to - stride, rowBytes);
+                continue;
+            }
+            const uchar *from = shown.constScanLine(y / scale);
+            uchar *pixel = to;
+            for (int x = part.left(); x <= part.right(); ++x, pixel += bytesPerPixel)
+                std::memcpy(pixel, from + x / scale * bytesPerPixel, size_t(bytesPerPixel));
+        }
+    }
+
+    // Whether a picture's pixels are stored in the target as they are in the picture: an
+    // opaque pixel is the same four bytes in RGB32 and in premultiplied ARGB32, the format of
+    // an X window's backing store.
+    static bool storedAlike(QImage::Format picture, QImage::Format target)
+    {
+        return picture == target ||
+               (picture == QImage::Format_RGB32 && target == QImage::Format_ARGB32_Premultiplied);
+    }
+
     // A picture of 256 colours or fewer is drawn through a slow general path, again at every
     // paint: it is converted once to the format the window is painted in.
     const QImage &inPaintedFormat()
@@ -84,6 +154,7 @@ private:
 
     QImage converted_;
     qint64 convertedFrom_ = 0;
+    PaintedImage painted_;
 };
 
 namespace {

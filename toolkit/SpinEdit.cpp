@@ -2,6 +2,7 @@
 
 #include "toolkit/Accessibility.h"
 #include "toolkit/Application.h"
+#include "toolkit/PaintedImage.h"
 #include "toolkit/RecentCache.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -388,8 +388,8 @@ private:
     void paintField(QPaintEvent *event)
     {
         // The look kept of this drawing is made in the backing store's format.
-        if (QPoint offset; !drawingSnapshot_)
-            paintedImage(&offset);
+        if (!drawingSnapshot_)
+            findBackingStore();
         if (const std::optional<QColor> &colour = owner_->background())
             QPainter(this).fillRect(rect(), *colour);
         QLineEdit::paintEvent(event);
@@ -424,17 +424,16 @@ private:
         return snapshot;
     }
 
-    // The window's backing store this paint event draws into, and the field's offset in it;
-    // nothing when the field is drawn elsewhere (rendered into a picture, or through another
-    // widget's painter).
-    QImage *paintedImage(QPoint *offset)
+    // Finds the window's backing store this paint event draws into; false when the field is
+    // drawn elsewhere (rendered into a picture, or through another widget's painter).
+    bool findBackingStore()
     {
-        QPaintDevice *device = redirected(offset);
-        if (!device || sharedPainter() || device->devType() != QInternal::Image)
-            return nullptr;
-        auto *painted = static_cast<QImage *>(device);
-        paintedFormat_ = painted->format();
-        return painted;
+        QPoint offset;
+        QPaintDevice *device = sharedPainter() ? nullptr : redirected(&offset);
+        if (!painted_.find(*this, device, offset, PaintedImage::BackingStoreOnly))
+            return false;
+        paintedFormat_ = painted_.image().format();
+        return true;
     }
 
     // An opaque look is copied row by row into the window's backing store: a painter begun on
@@ -442,35 +441,14 @@ private:
     // and only into a picture of the look's own format and scale.
     bool copiedIntoBackingStore(const QImage &look, const QRegion &region)
     {
-        QPoint offset;
-        QImage *painted = paintedImage(&offset);
-        if (!painted)
+        if (!findBackingStore())
             return false;
         // At a fractional scale the field does not cover whole pixels: the painter decides.
-        const qreal ratio = painted->devicePixelRatio();
-        const QRect area(-offset * ratio, look.size());
+        const qreal ratio = painted_.image().devicePixelRatio();
         if (ratio != std::floor(ratio) || !testAttribute(Qt::WA_OpaquePaintEvent) ||
-            look.format() != painted->format() || ratio != look.devicePixelRatio() ||
-            area.size() != size() * ratio || !painted->rect().contains(area) ||
-            !painted->isDetached())
+            ratio != look.devicePixelRatio())
             return false;
-        if (painted->depth() % 8 != 0)
-            return false;
-        const int bytesPerPixel = painted->depth() / 8;
-        uchar *into = painted->bits();
-        const uchar *from = look.constBits();
-        const qsizetype intoLine = painted->bytesPerLine();
-        const qsizetype fromLine = look.bytesPerLine();
-        for (const QRect &logical : region) {
-            const QRect part = QRect(logical.topLeft() * ratio, logical.size() * ratio) &
-                               QRect(QPoint(), area.size());
-            for (int y = part.top(); y <= part.bottom(); ++y)
-                std::memcpy(into + (area.top() + y) * intoLine +
-                                (area.left() + part.left()) * bytesPerPixel,
-                            from + y * fromLine + part.left() * bytesPerPixel,
-                            size_t(part.width()) * bytesPerPixel);
-        }
-        return true;
+        return painted_.copyRows(look, region);
     }
 
     // Everything a field without the focus shows depends on.
@@ -561,6 +539,7 @@ private:
     RecentCache<Look, QImage, 4> looks_;
     // The format of the picture the window was last painted into.
     QImage::Format paintedFormat_ = QImage::Format_RGB32;
+    PaintedImage painted_;
     bool drawingSnapshot_ = false;
     bool snapshotPending_ = false;
     mutable QString measuredText_;

@@ -1,23 +1,26 @@
 // The toolkit's cache of recent drawings: a kept value is given back only for an equal key,
 // the oldest makes room, and nothing is made twice while it is kept; the glyphs, kept in it,
-// are each the drawing of their own kind and size; and the check boxes, labels and group boxes
-// copied from their kept looks show, in every state, the very pixels the style draws.
+// are each the drawing of their own kind and size; the check boxes, labels and group boxes
+// copied from their kept looks show, in every state, the very pixels the style draws; and the
+// pictures copied row by row into the window show what a painter draws of them.
 #include "resources/artwork/Artwork.h"
+#include "toolkit/Bevel.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Font.h"
 #include "toolkit/Form.h"
 #include "toolkit/Glyph.h"
 #include "toolkit/GroupBox.h"
+#include "toolkit/Image.h"
 #include "toolkit/Label.h"
 #include "toolkit/RecentCache.h"
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QStyleFactory>
 #include <QtTest>
 
@@ -99,6 +102,18 @@ struct Look
     bool bigFont = false;
     bool textColour = false;
 };
+
+// What a window shows in a part of it (in its own coordinates), read from its backing store in
+// device pixels: the offscreen screen's grab cuts a scaled window to its size in logical pixels.
+QImage onScreen(QWidget *window, const QRect &part)
+{
+    QPaintDevice *device = window->backingStore()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    const QImage &store = *static_cast<QImage *>(device);
+    const qreal ratio = store.devicePixelRatio();
+    return store.copy(QRect(part.topLeft() * ratio, part.size() * ratio));
+}
 
 // The lesson's window in small: a silver form, a group box holding a check box, a readout
 // label in the program's colours and a plain label; beside each control, at its very place and
@@ -265,10 +280,84 @@ struct LookFixture
     {
         shown->repaint();
         QWidget *window = form.widget();
-        const QRect area(shown->mapTo(window, QPoint()), shown->size());
-        return window->screen()
-            ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
-            .toImage();
+        return onScreen(window, QRect(shown->mapTo(window, QPoint()), shown->size()));
+    }
+};
+
+// How a picture is made and given to its control.
+enum class Made
+{
+    Opaque,
+    Translucent,
+    Colours256,
+    SixteenBits,
+    Stretched
+};
+
+// One picture control, from the back to the front: where it lies, the size of its picture.
+struct PictureControl
+{
+    QRect bounds;
+    QSize size;
+    Made made = Made::Opaque;
+};
+
+// A picture whose every pixel has a colour of its own, different in each generation, so that
+// a part of it drawn in the wrong place, or the picture before, shows.
+QImage patterned(QSize size, int generation, Made made)
+{
+    const bool translucent = made == Made::Translucent;
+    QImage picture(size, translucent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixelColor(x, y,
+                                  QColor((11 * x + 50 * generation) % 256, (7 * y) % 256,
+                                         (x * y + 90 * generation) % 256,
+                                         translucent ? (9 * x + 5 * y) % 256 : 255));
+    switch (made) {
+    case Made::Translucent:
+        return picture;
+    case Made::Colours256:
+        return picture.convertToFormat(QImage::Format_Indexed8);
+    case Made::SixteenBits:
+        return picture.convertToFormat(QImage::Format_RGB16);
+    case Made::Opaque:
+    case Made::Stretched:
+        break;
+    }
+    return picture;
+}
+
+// The display window in small: picture controls on a black form, over a bevel.
+struct PictureFixture
+{
+    tk::Form form{QStringLiteral("Pictures")};
+    std::vector<tk::Image *> images;
+
+    explicit PictureFixture(const QList<PictureControl> &controls)
+    {
+        form.setClientSize(240, 320);
+        form.setColor(tk::color::black);
+        form.add<tk::Bevel>(tk::BevelStyle::Raised)->setBounds(20, 20, 190, 280);
+        for (const PictureControl &control : controls) {
+            auto *image = form.add<tk::Image>();
+            image->setBounds(control.bounds.x(), control.bounds.y(), control.bounds.width(),
+                             control.bounds.height());
+            image->setStretch(control.made == Made::Stretched);
+            image->setPicture(patterned(control.size, 0, control.made));
+            images.push_back(image);
+        }
+    }
+
+    // What the window shows, against what drawing it whole into a picture draws.
+    void compareWithAWholeDrawing(const char *when) const
+    {
+        QWidget *window = form.widget();
+        const QImage whole = window->grab().toImage();
+        const QImage shown = onScreen(window, window->rect());
+        QVERIFY2(!shown.isNull() && shown.convertToFormat(QImage::Format_RGB32) ==
+                                        whole.convertToFormat(QImage::Format_RGB32),
+                 when);
     }
 };
 
@@ -276,6 +365,7 @@ struct LookFixture
 
 Q_DECLARE_METATYPE(Key)
 Q_DECLARE_METATYPE(Look)
+Q_DECLARE_METATYPE(PictureControl)
 
 class DrawingCachesTest : public QObject
 {
@@ -289,6 +379,8 @@ private slots:
     void eachGlyphIsItsOwnDrawing();
     void aCopiedLookIsTheStyleDrawing_data();
     void aCopiedLookIsTheStyleDrawing();
+    void aCopiedPictureIsWhatAPainterDraws_data();
+    void aCopiedPictureIsWhatAPainterDraws();
 };
 
 // Keys that differ in one member only, each against the same first key.
@@ -462,6 +554,61 @@ void DrawingCachesTest::aCopiedLookIsTheStyleDrawing()
     PaintCounter painted(control);
     QTest::qWait(50);
     QCOMPARE(painted.count, 0);
+}
+
+void DrawingCachesTest::aCopiedPictureIsWhatAPainterDraws_data()
+{
+    QTest::addColumn<QList<PictureControl>>("controls");
+    const QSize bar(95, 18);
+    const QSize side(20, 97);
+    const auto digit = [&](Made made) {
+        return QList<PictureControl>{{{151, 160, 20, 97}, side, made},
+                                     {{56, 64, 20, 97}, side, made},
+                                     {{66, 54, 95, 18}, bar, made},
+                                     {{66, 152, 95, 18}, bar, made}};
+    };
+    QTest::newRow("one picture filling its control")
+        << QList<PictureControl>{{{30, 30, 95, 18}, bar}};
+    QTest::newRow("bars over the ends of the side bars") << digit(Made::Opaque);
+    QTest::newRow("smaller than its control, over the bevel")
+        << QList<PictureControl>{{{15, 15, 60, 70}, {25, 35}}};
+    QTest::newRow("larger than its control") << QList<PictureControl>{{{30, 30, 40, 20}, bar}};
+    QTest::newRow("smaller than its control, under a bar")
+        << QList<PictureControl>{{{56, 64, 30, 110}, side}, {{66, 54, 95, 18}, bar}};
+    QTest::newRow("under a smaller picture")
+        << QList<PictureControl>{{{56, 64, 20, 97}, side}, {{40, 50, 120, 40}, bar}};
+    QTest::newRow("partly out of the window")
+        << QList<PictureControl>{{{200, 280, 95, 60}, {95, 60}}};
+    QTest::newRow("translucent, over another") << QList<PictureControl>{
+        {{56, 64, 20, 97}, side}, {{40, 60, 95, 18}, bar, Made::Translucent}};
+    QTest::newRow("of 256 colours") << digit(Made::Colours256);
+    QTest::newRow("in 16-bit colour") << digit(Made::SixteenBits);
+    QTest::newRow("stretched") << QList<PictureControl>{{{56, 64, 40, 120}, side, Made::Stretched},
+                                                        {{66, 54, 95, 18}, bar}};
+}
+
+// Each control is given a new picture in turn, from the back to the front and back again, as
+// the display's segments are: the window must then show what drawing it whole draws.
+void DrawingCachesTest::aCopiedPictureIsWhatAPainterDraws()
+{
+    QFETCH(QList<PictureControl>, controls);
+    PictureFixture fixture(controls);
+    fixture.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(fixture.form.widget()));
+    fixture.compareWithAWholeDrawing("shown");
+    int generation = 0;
+    const auto change = [&](int index) {
+        ++generation;
+        fixture.images[size_t(index)]->setPicture(
+            patterned(controls[index].size, generation, controls[index].made));
+        QCoreApplication::processEvents();
+        fixture.compareWithAWholeDrawing(
+            qPrintable(QStringLiteral("picture %1 changed").arg(index)));
+    };
+    for (int index = 0; index < controls.size(); ++index)
+        change(index);
+    for (int index = int(controls.size()) - 1; index >= 0; --index)
+        change(index);
 }
 
 QTEST_MAIN(DrawingCachesTest)

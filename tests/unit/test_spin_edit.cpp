@@ -7,6 +7,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/SpinEdit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -454,6 +455,10 @@ void SpinEditTest::aRecolouredFieldLooksAsOneColouredByItsPalette()
     for (const QColor &colour : {QColor(Qt::white), QColor(Qt::red), QColor(Qt::white)}) {
         fixture.steps->setColor(colour);
         QCOMPARE(fixture.steps->color(), colour);
+        QCOMPARE(fixture.steps->fieldColor(), colour);
+        // A screen reader is told the colour the field is filled with.
+        QCOMPARE(QAccessible::queryAccessibleInterface(fixture.steps->editor())->backgroundColor(),
+                 colour);
         QPalette palette = twin->palette();
         for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
             palette.setColor(role, colour);
