@@ -89,6 +89,9 @@ protected:
             form_->activated();
     }
 
+public:
+    Form *form() const { return form_; }
+
 private:
     Form *form_;
 };
@@ -292,8 +295,10 @@ QString Form::announcementFor(const QWidget *control) const
 
 Form *Form::of(const QWidget *widget)
 {
-    return widget ? static_cast<Form *>(widget->window()->property("tk.form").value<void *>())
-                  : nullptr;
+    // Asked by the readout at every click: the window's own class answers faster than a
+    // property looked up by its name.
+    const auto *window = widget ? dynamic_cast<const FormWidget *>(widget->window()) : nullptr;
+    return window ? window->form() : nullptr;
 }
 
 QPoint Form::centredPosition(QSize screen, QSize outer)
