@@ -94,9 +94,19 @@ private:
     bool changed_ = false;
 };
 
+// Each picture's name is made once: the lesson reads all eight pictures at every click.
+const QString &pictureName(int segment, bool lit)
+{
+    static std::array<std::array<QString, 2>, 8> names;
+    QString &name = names[std::size_t(segment)][lit ? 1 : 0];
+    if (name.isNull())
+        name = QString::fromLatin1(pictureFile(segment, lit));
+    return name;
+}
+
 void load(int segment, bool lit, WindowDescription &description)
 {
-    F_simul->segmentImage(segment)->loadFromFile(QString::fromLatin1(pictureFile(segment, lit)));
+    F_simul->segmentImage(segment)->loadFromFile(pictureName(segment, lit));
     describe(segment, lit);
     description.changed();
 }

@@ -1,5 +1,7 @@
 #include "toolkit/RegularFile.h"
 
+#include "toolkit/RecentCache.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -10,11 +12,23 @@
 
 namespace tk {
 
+namespace {
+
+// The bytes of a file's name: a window that reads the same few files at every click has each
+// name encoded once, not at every reading.
+QByteArray encodedName(const QString &fileName)
+{
+    thread_local RecentCache<QString, QByteArray, 8> recent;
+    return recent.get(fileName, [&] { return QFile::encodeName(fileName); });
+}
+
+} // namespace
+
 // A look at the name, one opening, the reading and the closing are all the calls made: a file
 // may be read again many times a second.
 RegularFile::RegularFile(const QString &fileName)
 {
-    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray path = encodedName(fileName);
     struct stat status = {};
     if (path.isEmpty() || ::stat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return;
