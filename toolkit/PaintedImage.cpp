@@ -52,12 +52,17 @@ bool PaintedImage::copyRows(const QImage &look, const QRegion &region) const
         backingStore_->format() != look.format() || look.size() != area_.size())
         return false;
     const int bytesPerPixel = backingStore_->depth() / 8;
+    // Found once, then row after row: the backing store is not shared, as checked above.
+    uchar *const store = backingStore_->bits();
+    const uchar *const from = look.constBits();
+    const qsizetype storeLine = backingStore_->bytesPerLine();
+    const qsizetype lookLine = look.bytesPerLine();
     for (const QRect &part : devicePixels(region)) {
+        const qsizetype left = qsizetype(part.left()) * bytesPerPixel;
+        const size_t width = size_t(part.width() * bytesPerPixel);
         for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(backingStore_->scanLine(area_.top() + y) +
-                            (area_.left() + part.left()) * bytesPerPixel,
-                        look.constScanLine(y) + part.left() * bytesPerPixel,
-                        size_t(part.width() * bytesPerPixel));
+            std::memcpy(store + (area_.top() + y) * storeLine + area_.left() * bytesPerPixel + left,
+                        from + y * lookLine + left, width);
     }
     return true;
 }
