@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/BackdropFill.h"
 #include "toolkit/PaintedImage.h"
 #include "toolkit/RecentCache.h"
 
@@ -69,10 +70,26 @@ struct WidgetLook
 // over (its backdrop: the window's background and the controls under the widget, as Qt has just
 // painted them); it is used only where the widget lies over those same pixels again. Anywhere
 // else, the style draws.
-template <class Widget, class Look, std::size_t Places> class CopiedLook : public Widget
+//
+// A widget with a colour of its own, or given the one colour shown behind it, paints that
+// colour itself under what the style draws: Qt then takes it for opaque, and neither draws its
+// background before a copy covers it nor repaints what lies under it.
+template <class Widget, class Look, std::size_t Places>
+class CopiedLook : public Widget, public BackdropFill
 {
 public:
     using Widget::Widget;
+
+    void setBackdropColour(const std::optional<QColor> &colour) override
+    {
+        if (colour == given_)
+            return;
+        given_ = colour;
+        if (takeOverBackground())
+            this->update();
+    }
+
+    std::optional<QColor> filledWith() const override { return fill_; }
 
 protected:
     // Everything the drawing depends on, or nothing when it is to be drawn afresh each time.
@@ -80,11 +97,14 @@ protected:
 
     void paintEvent(QPaintEvent *event) override
     {
+        // Qt has drawn this paint's background as the attributes were until now: the widget
+        // fills it from the next paint on.
+        takeOverBackground();
         const std::optional<Look> key = lookKey();
         QRect area;
         const QImage *painted = key ? paintedImage(&area) : nullptr;
         if (!painted) {
-            Widget::paintEvent(event);
+            draw(event);
             return;
         }
         if (const Copy *copy = looks_.find(*key)) {
@@ -93,18 +113,18 @@ protected:
                 show(copy->look, event->region());
                 return;
             }
-            Widget::paintEvent(event);
+            draw(event);
             return;
         }
         if (!toBeKept(*key, event->region())) {
-            Widget::paintEvent(event);
+            draw(event);
             return;
         }
         Copy copy;
         copy.drawn = event->region();
         if (!fillsItself())
             copy.backdrop = painted->copy(area);
-        Widget::paintEvent(event);
+        draw(event);
         if ((painted = paintedImage(&area))) {
             copy.look = painted->copy(area);
             copy.look.setDevicePixelRatio(painted->devicePixelRatio());
@@ -115,12 +135,11 @@ protected:
     void changeEvent(QEvent *event) override
     {
         // A new style may be made where an old one was, at the same address.
-        if (event->type() == QEvent::StyleChange) {
-            looks_.clear();
-            seen_.clear();
-            redrawnFor_.reset();
-        }
+        if (event->type() == QEvent::StyleChange)
+            forgetLooks();
         Widget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && takeOverBackground())
+            this->update();
     }
 
 private:
@@ -133,6 +152,48 @@ private:
         // The part of the widget drawn: all of it but the opaque controls inside.
         QRegion drawn;
     };
+
+    void forgetLooks()
+    {
+        looks_.clear();
+        seen_.clear();
+        redrawnFor_.reset();
+    }
+
+    // The colour of the widget's own palette where Qt fills its background with it, as the
+    // toolkit does for a control given a colour (which it never takes back).
+    std::optional<QColor> ownColour() const
+    {
+        if (!this->testAttribute(Qt::WA_SetPalette) || !this->autoFillBackground())
+            return std::nullopt;
+        const QBrush &brush = this->palette().brush(this->backgroundRole());
+        if (brush.style() != Qt::SolidPattern || !brush.isOpaque())
+            return std::nullopt;
+        return brush.color();
+    }
+
+    // Paints the colour behind the widget itself from now on, or leaves it to Qt again; true
+    // when that changed. The looks kept were drawn over another background.
+    bool takeOverBackground()
+    {
+        std::optional<QColor> wanted = ownColour();
+        if (!wanted)
+            wanted = given_;
+        if (wanted == fill_)
+            return false;
+        fill_ = wanted;
+        this->setAttribute(Qt::WA_OpaquePaintEvent, fill_.has_value());
+        forgetLooks();
+        return true;
+    }
+
+    // The style's drawing, over the widget's own background where it paints that itself.
+    void draw(QPaintEvent *event)
+    {
+        if (fill_)
+            QPainter(this).fillRect(this->rect(), *fill_);
+        Widget::paintEvent(event);
+    }
 
     // The picture this paint event draws into (the window's backing store, or a picture the
     // window is rendered into), and the widget's area in it in device pixels; or nothing when
@@ -181,8 +242,8 @@ private:
     // A widget that fills its own background with an opaque brush hides what lies behind it.
     bool fillsItself() const
     {
-        return this->autoFillBackground() &&
-               this->palette().brush(this->backgroundRole()).isOpaque();
+        return fill_ || (this->autoFillBackground() &&
+                         this->palette().brush(this->backgroundRole()).isOpaque());
     }
 
     // Whether, in the part being painted, the widget lies over the pixels its copy was drawn
@@ -213,6 +274,10 @@ private:
     std::optional<Look> redrawnFor_;
     // The picture this paint event draws into.
     PaintedImage painted_;
+    // The colour shown behind the widget, as given by whoever knows it.
+    std::optional<QColor> given_;
+    // The colour the widget paints behind itself, its own or the one given.
+    std::optional<QColor> fill_;
 };
 
 } // namespace tk

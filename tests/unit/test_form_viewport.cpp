@@ -1,12 +1,17 @@
 // A window on a screen too small for it: the size and place it gets, and its designed client
-// area under scroll bars with every control where it was designed.
+// area under scroll bars with every control where it was designed; the controls on its plain
+// client area, and inside a group box there, that paint what lies behind them themselves.
+#include "toolkit/BackdropFill.h"
 #include "toolkit/Button.h"
+#include "toolkit/CheckBox.h"
 #include "toolkit/Form.h"
 #include "toolkit/FormViewport.h"
 #include "toolkit/GroupBox.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
 
+#include <QBackingStore>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -25,6 +30,7 @@ private slots:
     void aWindowTooLargeScrollsItsDesignedArea();
     void controlsOnThePlainClientFillTheirOwnBackground();
     void aControlMovedUnderALabelEndsItsFill();
+    void controlsOnAPlainPartOfAGroupBoxPaintItThemselves();
 };
 
 void FormViewportTest::fit_data()
@@ -201,6 +207,106 @@ void FormViewportTest::aControlMovedUnderALabelEndsItsFill()
     QVERIFY(scene.coloured->widget()->autoFillBackground());
     QCOMPARE(scene.coloured->widget()->palette().color(QPalette::Window), QColor(Qt::red));
     scene.form.close();
+}
+
+namespace {
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// What the window shows where a widget is, read from its backing store in device pixels.
+QImage onScreen(const QWidget *widget)
+{
+    QWidget *window = widget->window();
+    QPaintDevice *device = window->backingStore()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    const QImage &store = *static_cast<QImage *>(device);
+    const qreal ratio = store.devicePixelRatio();
+    const QRect part(widget->mapTo(window, QPoint()), widget->size());
+    return store.copy(QRect(part.topLeft() * ratio, part.size() * ratio));
+}
+
+tk::BackdropFill *fillable(tk::Control *control)
+{
+    return dynamic_cast<tk::BackdropFill *>(control->widget());
+}
+
+} // namespace
+
+void FormViewportTest::controlsOnAPlainPartOfAGroupBoxPaintItThemselves()
+{
+    tk::Form form(QStringLiteral("Cases"));
+    form.setBorder(tk::BorderStyle::Single);
+    form.setClientSize(320, 240);
+    form.setColor(QColor(192, 192, 192));
+    auto *group = form.add<tk::GroupBox>(QStringLiteral("Allumer les segments"));
+    group->setBounds(10, 10, 217, 177);
+    const auto addBox = [group](const QString &caption, QRect bounds) {
+        auto *box = group->add<tk::CheckBox>(caption);
+        box->setBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+        return box;
+    };
+    tk::CheckBox *inside = addBox(QStringLiteral("0"), QRect(58, 22, 47, 17));
+    tk::CheckBox *onTitle = addBox(QStringLiteral("1"), QRect(20, 0, 60, 17));
+    tk::CheckBox *onFrame = addBox(QStringLiteral("2"), QRect(-10, 60, 47, 17));
+    tk::CheckBox *under = addBox(QStringLiteral("3"), QRect(20, 130, 47, 17));
+    tk::CheckBox *overAnother = addBox(QStringLiteral("6"), QRect(40, 136, 47, 17));
+    tk::CheckBox *outside = addBox(QStringLiteral("4"), QRect(190, 150, 47, 17));
+    auto *label = group->add<tk::Label>(QStringLiteral("12"));
+    label->setBounds(60, 100, 40, 20);
+    auto *coloured = group->add<tk::CheckBox>(QStringLiteral("5"));
+    coloured->setBounds(120, 120, 47, 17);
+    coloured->setColor(Qt::white);
+    form.show();
+    form.widget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.widget()));
+    QCoreApplication::processEvents();
+
+    // Only where the group box shows its one inside colour, over no other control.
+    const QColor insideColour = fillable(inside)->filledWith().value_or(QColor());
+    QVERIFY(insideColour.isValid());
+    QCOMPARE(fillable(label)->filledWith(), insideColour);
+    QCOMPARE(fillable(under)->filledWith(), insideColour);
+    for (tk::Control *control : {static_cast<tk::Control *>(onTitle), (tk::Control *)onFrame,
+                                 (tk::Control *)overAnother, (tk::Control *)outside})
+        QVERIFY(!fillable(control)->filledWith());
+    // A colour of its own is its own business.
+    QCOMPARE(fillable(coloured)->filledWith(), QColor(Qt::white));
+
+    // Ticked, the box draws itself and nothing of the group box under it.
+    PaintCounter groupPaints(group->widget());
+    PaintCounter boxPaints(inside->widget());
+    QTest::mouseClick(inside->widget(), Qt::LeftButton);
+    QTRY_VERIFY(boxPaints.count > 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(groupPaints.count, 0);
+    QVERIFY(inside->isChecked());
+
+    // The same pixels as when the group box draws under them, on the screen and rendered.
+    const QImage filled = onScreen(group->widget());
+    const QImage rendered = group->widget()->grab().toImage();
+    QVERIFY(!filled.isNull());
+    for (tk::Control *control : {static_cast<tk::Control *>(inside), (tk::Control *)label})
+        fillable(control)->setBackdropColour(std::nullopt);
+    QVERIFY(!fillable(inside)->filledWith());
+    group->widget()->repaint();
+    QCOMPARE(onScreen(group->widget()), filled);
+    QCOMPARE(group->widget()->grab().toImage(), rendered);
+    form.close();
 }
 
 QTEST_MAIN(FormViewportTest)
