@@ -1,5 +1,6 @@
 #include "toolkit/Application.h"
 
+#include "toolkit/DisplayConnection.h"
 #include "toolkit/Error.h"
 #include "toolkit/Form.h"
 
@@ -27,6 +28,7 @@ Application &Application::instance()
 
 void Application::prepare()
 {
+    widenDisplaySendBuffer();
     installFontSubstitutes();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     static QTranslator qtTexts;

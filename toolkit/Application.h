@@ -21,7 +21,8 @@ public:
 
     static Application &instance();
 
-    // French texts for Qt's own dialogs and the font mapping; once, before any window.
+    // French texts for Qt's own dialogs, the font mapping and the display connection's room;
+    // once, before any window.
     void prepare();
     void setTitle(const QString &title);
     // The name of the program's desktop entry, by which desktops match its windows to it.

@@ -11,4 +11,10 @@ namespace tk {
 // requests themselves, the same pixels need no wait. A user's own QT_XCB_NO_MITSHM is kept.
 void prepareDisplayConnection();
 
+// Once connected: lets the connection's socket hold a whole frame of the screen, as far as
+// the system allows. Pixels go in the requests, and the maximised main window's first frame
+// is several megabytes; with the socket's default room the program would wait for the X
+// server to read each part of it before writing the next. Does nothing without X.
+void widenDisplaySendBuffer();
+
 } // namespace tk
