@@ -146,6 +146,11 @@ step "./test.sh on the same system"
 in_chroot HOME=/root bash -c 'cd /src/lucimal && ./test.sh' >"$work/test.out" 2>&1
 status=$?
 tail -n 60 "$work/test.out"
+# What a failing test said is above the tail: its own lines are printed as well.
+if ((status != 0)); then
+    echo "== what the failing tests printed"
+    grep -n -i -E 'fail|error|timed out|not ' "$work/test.out" | grep -v -E 'tests failed|Passed' | tail -n 60
+fi
 # The tests' print servers were their own: the system's is neither running nor enabled.
 for m in /proc/[0-9]*; do
     [[ $(readlink "$m/root" 2>/dev/null) == "$root" && $(cat "$m/comm" 2>/dev/null) == cupsd ]] &&
