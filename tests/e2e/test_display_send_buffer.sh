@@ -21,13 +21,7 @@ harness_spawn "$build_dir/data" "$exe"
 main=$(x_wait_window LUCIMAL 20) || harness_fail "the window LUCIMAL did not appear"
 x_wait_painted "$main" 5 || true
 
-# The spawned process is the program itself, or the session leader that started it.
-pid=$HARNESS_PID
-if [[ $(readlink "/proc/$pid/exe") != "$(readlink -f "$exe")" ]]; then
-    pid=$(cat /proc/"$HARNESS_PID"/task/*/children 2>/dev/null | awk '{ print $1; exit }')
-fi
-[[ -n $pid && $(readlink "/proc/$pid/exe") == "$(readlink -f "$exe")" ]] ||
-    harness_fail "cannot find the program's process"
+pid=$(harness_program_pid "$exe") || harness_fail "cannot find the program's process"
 
 # The program's end of its connection: the socket whose peer is one the X server accepted on
 # its own path.

@@ -234,6 +234,17 @@ harness_spawn() {
     HARNESS_PIDS+=("$HARNESS_PID")
 }
 
+# harness_program_pid EXE: the process id of the program last spawned, EXE: the spawned
+# process itself, or the one setsid started for it. Empty when neither runs EXE.
+harness_program_pid() {
+    local exe pid=$HARNESS_PID
+    exe=$(readlink -f "$1")
+    if [[ $(readlink "/proc/$pid/exe" 2>/dev/null) != "$exe" ]]; then
+        pid=$(cat /proc/"$HARNESS_PID"/task/*/children 2>/dev/null | awk '{ print $1; exit }')
+    fi
+    [[ -n $pid && $(readlink "/proc/$pid/exe" 2>/dev/null) == "$exe" ]] && echo "$pid"
+}
+
 # harness_fail MESSAGE: reports, keeps a screenshot of the screen when the
 # build folder is known, shows the program's output, and exits 1.
 harness_fail() {
