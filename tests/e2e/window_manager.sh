@@ -87,6 +87,22 @@ drag_title() {
         mousemove $((px + $2)) $((py + $3)) mouseup 1
 }
 
+# key_after_drag ID KEYS: types KEYS into the window just dragged until it is gone. A manager
+# holds the keyboard while it moves a window and lets it go only once it has handled the
+# button's release: on a loaded machine a key typed right after the drag reaches the manager,
+# not the window, as it would a pupil's; it is typed again while the window still has the
+# focus, at most three times.
+key_after_drag() {
+    local try
+    for try in 1 2 3; do
+        x_key "$2"
+        x_wait_gone "$1" 3 2>/dev/null && return 0
+        # Typed again only into the window itself, still there with the focus.
+        x_wait_active "$1" 2 2>/dev/null || return 1
+    done
+    return 1
+}
+
 # A window with a close box only tells the window manager so through its Motif hints (only
 # moving and closing) and its size hints (minimum = maximum), and the manager offers neither
 # to maximise it nor, where it reads these hints, to minimise it.
@@ -175,8 +191,7 @@ modal_never_lost() {
 
     # Dragged away, then closed and opened again: exactly centred.
     drag_title "$about" 150 100
-    x_key Return
-    x_wait_gone "$about" 5 || fail "Return did not close the about box"
+    key_after_drag "$about" Return || fail "Return did not close the about box"
     x_key alt+a
     about=$(x_wait_window "A propos" 5) || fail "Alt+A did not open the about box again"
     wait_centred "$about" "the about box opened after a drag"
@@ -215,8 +230,7 @@ centred_after_drag() {
         wait_centred "$statement" "the statement window ($round)"
         x_wait_active "$statement" 5 || fail "the statement window has no focus"
         drag_title "$statement" $((40 * round)) $((-30 * round))
-        x_key alt+f
-        x_wait_gone "$statement" 5 || fail "Alt+F did not close the statement"
+        key_after_drag "$statement" alt+f || fail "Alt+F did not close the statement"
     done
     quit
 }
