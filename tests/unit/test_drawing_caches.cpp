@@ -4,6 +4,8 @@
 // copied from their kept looks show, in every state, the very pixels the style draws; and the
 // pictures copied row by row into the window show what a painter draws of them.
 #include "resources/artwork/Artwork.h"
+#include "tests/support/BackingStorePixels.h"
+#include "tests/support/PaintCounter.h"
 #include "toolkit/Bevel.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/Colors.h"
@@ -63,22 +65,6 @@ public:
     }
 };
 
-// Counts the paint events of one widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 enum class Kind
 {
     CheckBox,
@@ -102,18 +88,6 @@ struct Look
     bool bigFont = false;
     bool textColour = false;
 };
-
-// What a window shows in a part of it (in its own coordinates), read from its backing store in
-// device pixels: the offscreen screen's grab cuts a scaled window to its size in logical pixels.
-QImage onScreen(QWidget *window, const QRect &part)
-{
-    QPaintDevice *device = window->backingStore()->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return {};
-    const QImage &store = *static_cast<QImage *>(device);
-    const qreal ratio = store.devicePixelRatio();
-    return store.copy(QRect(part.topLeft() * ratio, part.size() * ratio));
-}
 
 // The lesson's window in small: a silver form, a group box holding a check box, a readout
 // label in the program's colours and a plain label; beside each control, at its very place and
@@ -280,7 +254,7 @@ struct LookFixture
     {
         shown->repaint();
         QWidget *window = form.widget();
-        return onScreen(window, QRect(shown->mapTo(window, QPoint()), shown->size()));
+        return backingStorePixels(window, QRect(shown->mapTo(window, QPoint()), shown->size()));
     }
 };
 
@@ -354,7 +328,7 @@ struct PictureFixture
     {
         QWidget *window = form.widget();
         const QImage whole = window->grab().toImage();
-        const QImage shown = onScreen(window, window->rect());
+        const QImage shown = backingStorePixels(window, window->rect());
         QVERIFY2(!shown.isNull() && shown.convertToFormat(QImage::Format_RGB32) ==
                                         whole.convertToFormat(QImage::Format_RGB32),
                  when);

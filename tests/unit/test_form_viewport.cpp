@@ -1,6 +1,8 @@
 // A window on a screen too small for it: the size and place it gets, and its designed client
 // area under scroll bars with every control where it was designed; the controls on its plain
 // client area, and inside a group box there, that paint what lies behind them themselves.
+#include "tests/support/BackingStorePixels.h"
+#include "tests/support/PaintCounter.h"
 #include "toolkit/BackdropFill.h"
 #include "toolkit/Button.h"
 #include "toolkit/CheckBox.h"
@@ -211,35 +213,6 @@ void FormViewportTest::aControlMovedUnderALabelEndsItsFill()
 
 namespace {
 
-// Counts the paint events of one widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
-// What the window shows where a widget is, read from its backing store in device pixels.
-QImage onScreen(const QWidget *widget)
-{
-    QWidget *window = widget->window();
-    QPaintDevice *device = window->backingStore()->paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return {};
-    const QImage &store = *static_cast<QImage *>(device);
-    const qreal ratio = store.devicePixelRatio();
-    const QRect part(widget->mapTo(window, QPoint()), widget->size());
-    return store.copy(QRect(part.topLeft() * ratio, part.size() * ratio));
-}
-
 tk::BackdropFill *fillable(tk::Control *control)
 {
     return dynamic_cast<tk::BackdropFill *>(control->widget());
@@ -297,14 +270,14 @@ void FormViewportTest::controlsOnAPlainPartOfAGroupBoxPaintItThemselves()
     QVERIFY(inside->isChecked());
 
     // The same pixels as when the group box draws under them, on the screen and rendered.
-    const QImage filled = onScreen(group->widget());
+    const QImage filled = backingStorePixels(group->widget());
     const QImage rendered = group->widget()->grab().toImage();
     QVERIFY(!filled.isNull());
     for (tk::Control *control : {static_cast<tk::Control *>(inside), (tk::Control *)label})
         fillable(control)->setBackdropColour(std::nullopt);
     QVERIFY(!fillable(inside)->filledWith());
     group->widget()->repaint();
-    QCOMPARE(onScreen(group->widget()), filled);
+    QCOMPARE(backingStorePixels(group->widget()), filled);
     QCOMPARE(group->widget()->grab().toImage(), rendered);
     form.close();
 }
