@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and running Lucimal needs, builds the program alone, and starts it
 # in its data folder.
 set -euo pipefail

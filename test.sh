@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test through ctest.
 #   ./test.sh [ctest options]              the ordinary build, in build/
 #   ./test.sh --sanitize [ctest options]   the same suite built with AddressSanitizer,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's two commands on a fresh Debian 12: a minimal bookworm made by debootstrap, the
 # clone copied in, then, as a newcomer would run them:
 #   - ./run.sh by a user without root or sudo: one message naming the packages and the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the bounds on reading cost, offscreen: a statement at the largest size the text box
 // takes, in its slowest forms, against the shipped statement; a statement far over the bound
 // against a missing one; and loads of a picture followed by 2 GB against the picture alone.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up time and resident memory of a program and its floors, started in turn many times:
 // from the moment the launcher starts the process to its first frame painted on the display,
 // and the resident memory a moment later. Prints the medians as rows of the benchmark table.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The start-up and memory peer: a plain Qt Widgets program showing the same main menu as
 // Lucimal (a maximised blue window, the same buttons at the same bounds with the same captions,
 // glyphs and font, the sunken frame and the lit digit) and nothing of the program's own code;

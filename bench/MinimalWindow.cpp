@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor for any Qt Widgets program: one empty window, shown maximised, and the event loop.
 //   lucimal-bench-minimal [--probe] [--text]
 //   --probe: report the first exposure on standard output

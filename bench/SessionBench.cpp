@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A pupil's session in the real windows, each figure next to the cheapest thing that could do
 // the same job on this machine:
 // - a lesson click, box ticked through to the display window repainted, against reading and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's own start-up, reporting when its main window has first been painted.
 #include "FirstFrame.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cycle step's peer: a plain Qt Widgets program repainting what a step of the
 // programmer's loop repaints, and nothing of the program's own code. Two windows at the
 // programmer's and the display's designed sizes and places; at every tick of a precise timer

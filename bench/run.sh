@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks and runs them on this machine, each figure next to its floor (the
 # cheapest thing that does the same job); prints one table and exits non-zero when a target
 # is missed. Takes several minutes, most of it the cycle loop run offscreen and in Xvfb, with

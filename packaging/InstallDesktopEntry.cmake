@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the desktop entry for the prefix being installed to. Included by the
 # install script with lucimal_desktop_template, lucimal_desktop_name,
 # lucimal_bindir and lucimal_datadir set.

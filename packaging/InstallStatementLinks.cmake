@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Links each statement in the data folder to its copy in the settings folder,
 # so the program, which reads bare names from the folder it runs in, finds the
 # teacher's version. Included by the install script with lucimal_statements,

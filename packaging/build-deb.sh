@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a copy of the source tree and checks it with lintian.
 #   packaging/build-deb.sh OUTDIR
 # dpkg-buildpackage writes into the tree and its parent folder, so it works on a copy of the

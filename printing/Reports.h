@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The bodies of the four exercises' reports, drawn under the page header with the grid and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing, then configures and builds.
 # Sourced by run.sh and test.sh so both start from the same set-up; test.sh --sanitize uses
 # the sanitizer build below instead.

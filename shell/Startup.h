@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The program's start: the application title, the seven windows in their order, the loop.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A long classroom session in the real windows: the cycle programmer loops ten steps with
 // every delay 0 while the lesson is clicked every second, for MINUTES minutes. It follows
 // - resident memory and open file descriptors, sampled every ten seconds;

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak: the cycle looping ten steps with every delay 0 while the lesson is clicked every
 # second, in the real windows offscreen, for MINUTES minutes (default 30). Prints memory,
 # descriptors, steps and clicks as a table; exits non-zero when a step or a click went wrong,

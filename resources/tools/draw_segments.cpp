@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the display's six segment pictures and the program icons into the data folder, so the
 // shipped pictures always come from the drawing code in resources/artwork.
 #include "resources/artwork/Artwork.h"

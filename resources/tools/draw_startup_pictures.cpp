@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the pictures the main menu shows at start-up (its lit digit, the program icon, its
 // buttons' glyphs as they are painted) into a C++ header of pixel arrays. The artwork library
 // compiles them in, so that the program does not draw them while it starts; the start-up

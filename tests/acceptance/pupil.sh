@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # What every acceptance scenario shares: the program started in a copy of the
 # data folder inside a private X server, and the few things a pupil looks at

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Exercise 1 as the pupil does it: opens it from the main menu, types the cycle
 # of the statement (the digits 0, 1, 2, 3, one second each) with the mouse and
 # the keyboard, and runs it once: the display shows the four digits in turn,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The pupil does what the lesson asks: with the mouse, lights the digits 0 to 9
 # one after the other by ticking and unticking boxes, and each time the display
 # window shows that digit, pixel for pixel the segment pictures. Then a picture

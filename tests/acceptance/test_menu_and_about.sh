@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main menu and the about box, as the pupil meets them: the picture
 # buttons answer no key and only "&Quitter" has a tooltip; Alt+A opens the about box centred and modal (the menu
 # behind it does nothing), Enter closes it; "&A propos..." opens it again, the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The statement of each exercise, as the pupil reads it: from the main menu,
 # "Exercice numéro N" brings the cycle programmer to the front, whose
 # "&TRAVAIL A FAIRE" (clicked, or Alt+T) shows the window "Exercice N - Cycle

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The lesson and exercise 1 as a pupil who uses a screen reader does them:
 through the accessibility bus only, by role and name, with actions and values.
 No key, click or picture of the screen is used."""

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every window on one screen size and scale: opened through the accessibility
 bus, each is inside the screen's available area; one that fits keeps its
 designed size and place; in one that does not, every control can be scrolled

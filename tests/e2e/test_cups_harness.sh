@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The private CUPS harness: a job printed on its cups-pdf queue comes back
 # as a PDF that renders to a page with ink on it, and a refusing queue
 # refuses. Nothing of the machine's own CUPS is used.

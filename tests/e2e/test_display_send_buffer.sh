@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program sends its pixels in X requests, and the maximised main menu's first frame is
 # several megabytes: its connection to the X server has room for a whole frame of the screen,
 # as far as the system's limit (net.core.wmem_max) allows, so that it does not wait for the

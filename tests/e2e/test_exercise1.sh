@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Exercise 1 in a real X server: "Exercice numéro 1" opens the cycle programmer;
 # the cycle 63, 6, 91, 79 (the digits 0, 1, 2, 3), each held 1 second, is typed
 # with real key presses; "Exécuter une fois" then shows the four digits in turn

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The printer chosen in "Configurer" removed before "Imprimer", while a cycle runs: the
 # error, the cycle and every field untouched, and the next report on a queue that is there
 # comes out of it (driven by the test_faults_while_running executable against a private CUPS).

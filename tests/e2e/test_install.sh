@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a private prefix: every file in its standard place,
 # the desktop entry and the AppStream metainfo accepted by their validators
 # (offline), the icons at their sizes, the launcher starting the program

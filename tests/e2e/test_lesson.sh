@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The segment lesson in a real X server: "Comment éclairer ?" opens it with the
 # display window beside it, all unlit; ticking boxes with the mouse lights the
 # segments they stand for, pixel for pixel the pictures of the data folder;

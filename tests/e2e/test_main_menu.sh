@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main menu in a real X server: it opens maximised, Alt+A shows the
 # about box centred on the screen, Return closes it, Alt+Q quits cleanly.
 # With LUCIMAL_UPDATE_SCREENSHOTS=1 the pictures go to docs/.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package for real: dpkg-buildpackage builds it and lintian accepts it
 # (packaging/build-deb.sh), apt installs it, the program started by the desktop
 # entry's command from / with an empty HOME runs the installed binary in

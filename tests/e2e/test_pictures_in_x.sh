@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The picture controls' rows copied into the window in a real X server, whose backing store
 # is premultiplied ARGB (the offscreen one is RGB32): the widget test of the copied pictures,
 # run there at scales 1 and 2.

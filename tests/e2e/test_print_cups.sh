@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Printing through a private CUPS, with the program's own printer object (driven by the
 # test_print_cups executable, one function per situation):
 #  - no scheduler at all, then a scheduler without any queue: the exact message, the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A print system that stops answering (SIGSTOP) or dies (SIGKILL) in the middle of a print,
 # with a cycle looping behind (driven by the test_print_cups_faults executable, one function
 # per situation, each against a private CUPS of its own):

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Qt's print support is not part of the program's start-up: the executable does not need
 # libQt6PrintSupport, and the program started in a real X server, with its main menu painted
 # and the about box opened and closed, has neither that library nor its print module mapped.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a screen reader user has it, on a real accessibility bus:
 # the lesson (tick "1" and "2", hear 6 and the two lit bars) and exercise 1
 # (four steps set through their values, "Exécuter une fois", the current step

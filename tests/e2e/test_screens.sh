@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every window on small, common and large screens at Qt's scale factors: each
 # lies inside the screen's available area, one that fits keeps its designed
 # size and place, and every control of one that does not can be scrolled into

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The statement window in a real X server: "Exercice numéro 2" opens the
 # cycle programmer, Alt+T there opens the statement of exercise 2 in front,
 # centred, with its text; Alt+F closes it and leaves the programmer open.

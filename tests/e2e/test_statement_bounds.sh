@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Statement files at and over the largest size the text box takes, in a real X server: a
 # single line of 64 KiB opens, is drawn as characters at its start and at its end; a file of
 # 2 GB (with a hole) gives the error box at once, without the program reading it, and the

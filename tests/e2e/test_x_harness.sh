@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The X harness itself, on a window of known pixels (ImageMagick's display):
 # finding windows by title, their true position, screenshots, pixels,
 # region comparison, clicks at client coordinates, and exit statuses.

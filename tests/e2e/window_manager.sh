@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program under the window manager named by X_WM, in that manager's own default
 # configuration, used as a pupil uses it: the title bar double-clicked, windows dragged and
 # minimised. ctest runs it once for each manager of the harness.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What both fuzz targets share: a GUI application for QImage, quiet, and the way a broken
 // rule ends the run so that libFuzzer keeps the input.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // Hand-made bitmap files, sound and hostile, built byte by byte: the fuzzers' seeds
 // (make_hostile_bmps writes them out) and the cases of the ordinary regression tests.

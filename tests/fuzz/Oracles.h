@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 // What must hold for any bytes given to the picture and statement decoders. The fuzz targets
 // abort on a broken rule; the regression tests check the inputs that once broke one.

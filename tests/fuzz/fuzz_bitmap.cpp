@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target: the bytes of a ".BMP" file become a picture or the toolkit's error, never a
 // crash, a hang, a huge allocation or a picture that changes from one decode to the next.
 #include "tests/fuzz/FuzzMain.h"

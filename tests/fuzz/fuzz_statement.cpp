@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzz target: the bytes of a statement file become lines, every byte one character, cut at
 // CR LF, lone CR and lone LF.
 #include "tests/fuzz/FuzzMain.h"

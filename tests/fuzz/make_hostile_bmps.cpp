@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the hand-made sound and hostile bitmaps into a folder, one file each, as fuzz seeds.
 //   make_hostile_bmps FOLDER
 #include "tests/fuzz/HostileBitmaps.h"

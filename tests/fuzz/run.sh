@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang into build-fuzz and runs both at once, each for the given
 # number of seconds (default 600). The corpora grow in build-fuzz/corpus/ from run to run;
 # any input that crashed, hung, leaked or allocated too much lands in build-fuzz/findings/.

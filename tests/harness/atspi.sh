@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # A private session bus with its own accessibility bus, for tests that use
 # the program as a screen reader does (AT-SPI). Source after xserver.sh:

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader user can do and read through AT-SPI, and nothing more.
 
 Every look-up goes by role and accessible name, as Orca's object navigation does;

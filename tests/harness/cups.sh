@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Private CUPS for printing tests: a cupsd of our own in a temporary folder,
 # reached only through a Unix socket there, so tests never depend on (or

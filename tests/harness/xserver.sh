@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # A private X server with a window manager, and the few helpers that
 # end-to-end tests need to drive and look at the program.

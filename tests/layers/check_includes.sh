@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that includes go only downward through the layers, and prints every one that does not:
 #   resources/artwork   nothing of ours but itself
 #   toolkit             itself and the artwork

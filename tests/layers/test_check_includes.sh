@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The include check on a small tree of its own: each case adds one include to one file and
 # says whether the check must let it through or refuse it, naming the file and line.
 set -uo pipefail

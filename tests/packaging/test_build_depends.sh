@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Quorvin
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What ./run.sh installs (packaging/build-deps.txt) and what the Debian package is built and
 # run with (debian/control) name the same packages: a library added to one list only would
 # break either the first run on a fresh machine or the package build.

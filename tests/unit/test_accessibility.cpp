@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a screen reader is told of every window and control, read through Qt's accessibility
 // interfaces as its AT-SPI bridge reads them: roles, names, states, values and actions, and
 // that acting through them does what the mouse or the keyboard would.

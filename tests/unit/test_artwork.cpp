@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drawn pictures: the segment files the display reads, the menu's digit, the icon and the
 // button glyphs, and those of them drawn at build time.
 #include "resources/artwork/Artwork.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cycle programmer as an editor: its controls as designed, the step rows following the
 // number of steps, the keyboard, and the statement and print buttons.
 #include "cycle/U_prog.h"

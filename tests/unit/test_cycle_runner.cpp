@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The cycle runner through the real event loop and its real timer: steps in order, the
 // highlight, stopping, switching off, changing the number of steps while running, the stall
 // past step 10, closing, and a picture that cannot be loaded.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The three routines that bring the display window into line with a value: the full update,
 // the incremental update with its eight flags, and the reset. Which files each one reads, and
 // in which order, is seen on the display itself: every picture file has a colour of its own,

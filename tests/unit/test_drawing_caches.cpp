@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The toolkit's cache of recent drawings: a kept value is given back only for an equal key,
 // the oldest makes room, and nothing is made twice while it is kept; the glyphs, kept in it,
 // are each the drawing of their own kind and size; the check boxes, labels and group boxes

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Faults that strike while a cycle runs, through the real event loop and real files: a picture
 // removed or spoilt between two steps, the display window closed under the runner, and the printer
 // chosen in "Configurer" taken away before "Imprimer". Each gives its error, if any, and the

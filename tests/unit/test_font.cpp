@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The designed font families end up drawn in the fonts the package depends on, whatever other
 // fonts the machine has: Liberation Sans and Liberation Serif.
 #include "toolkit/Font.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A window on a screen too small for it: the size and place it gets, and its designed client
 // area under scroll bars with every control where it was designed; the controls on its plain
 // client area, and inside a group box there, that paint what lies behind them themselves.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window operations every window relies on: Show, Show modally, Close, the dispatcher
 // and its error report.
 #include "tests/support/ErrorRecorder.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hostile picture and statement files: the hand-made ones, every input that once made a fuzz
 // target fail, files that turn into something else between two loads, and names that are no
 // regular file at all.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The segment lesson: its window as designed, the value the ticked boxes make, the display it
 // draws, and what opening and closing keep or reset.
 #include "cycle/U_prog.h"

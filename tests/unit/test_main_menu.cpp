@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main menu: its controls as designed, the exercise number, what each button opens.
 #include "cycle/U_prog.h"
 #include "display/U_simul.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loading a bitmap file into an image control: bare names in the current directory, read
 // every time, the two error texts, and how a picture shows in a control of another size.
 #include "tests/support/BytesRead.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Printing through the system's printing service. Run by tests/e2e/test_print_cups.sh, one
 // function at a time, against a private CUPS it has set up for that function; without
 // CUPS_SERVER every function is skipped.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A print system that stops answering or dies in the middle of a print, with a cycle looping
 // behind: the program goes on, the cycle keeps stepping, the error says in French what
 // happened, and the next print works once the print system is back. Run by

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The print selection dialog: its controls as designed, its two ways of opening, the
 // selection it keeps, the standard print dialog behind "Configurer" and the name prompt.
 #include "cycle/U_prog.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Qt's print support is loaded when a first print starts, never at start-up, and only from the
 // absolute places taken from the executable's own folder: a module in the current folder (the
 // data folder pupils may write to) is never opened, nor one that is not ours. When the module

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The print thread on its own, with work that stands for a print system answering late or
 // never: the caller's timers keep ticking while it waits, a call past its bound is given up
 // at once, calls queued behind a stuck one are dropped, and errors come back to the caller.

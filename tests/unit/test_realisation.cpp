@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Controls of a window that has not been shown yet: what they hold is readable, and once the
 // window is shown (or a Qt widget is asked for) their widgets have it all, in the order the
 // controls were made.

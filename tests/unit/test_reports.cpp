@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The printed reports, read back from the real page: the printer prints to a PDF file, as a
 // user choosing "print to file" would; poppler gives each line's text and place, and the
 // rendered page shows which lines are underlined.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The integer field with arrows: what can be typed, what the value reads, when the text is
 // brought back within the limits, and the change events.
 #include "tests/support/ErrorRecorder.h"

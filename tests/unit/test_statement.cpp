@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The statement window: its layout, the reading of the statement files through the cycle
 // programmer's "&TRAVAIL A FAIRE" button, and the four statements shipped with the program.
 #include "cycle/U_prog.h"

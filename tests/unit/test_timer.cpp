@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Quorvin
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The toolkit's timer through the real event loop: a tick never before its interval, the
 // interval counted from the moment the timer is enabled whatever runs before the loop sleeps,
 // no tick once disabled, one tick for intervals that piled up, and the refusal when the system
