@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 Quorvin
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
-# A private session bus with its own accessibility bus, for tests that use
+# An accessibility bus on the test's session bus, for tests that use
 # the program as a screen reader does (AT-SPI). Source after xserver.sh:
 #
 #   xserver_start
@@ -27,21 +27,23 @@ atspi_start() {
         return 1
     }
     _harness_ensure_tmp || return 1
-    local dir="$_HARNESS_TMP/atspi"
+    local dir="$_HARNESS_TMP/atspi" i
     mkdir -p "$dir" || return 1
 
-    # The daemon writes its address once it accepts connections.
-    setsid -w dbus-daemon --session --nofork --nosyslog --address="unix:path=$dir/bus" \
-        --print-address=1 >"$dir/address" 2>"$dir/dbus.log" </dev/null &
-    HARNESS_PIDS+=("$!")
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [[ -s $dir/address ]] && break
-        sleep 0.1
-    done
-    [[ -s $dir/address ]] || { _x_log "no session bus within 10 s"; return 1; }
-    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/address")
-    export DBUS_SESSION_BUS_ADDRESS
+    # The X harness's session bus is the desktop's: the registry joins it. A
+    # test without one gets a bus of its own.
+    if [[ -z ${X_BUS_PID:-} ]]; then
+        setsid -w dbus-daemon --session --nofork --nosyslog --address="unix:path=$dir/bus" \
+            --print-address=1 >"$dir/address" 2>"$dir/dbus.log" </dev/null &
+        HARNESS_PIDS+=("$!")
+        for ((i = 0; i < 100; i++)); do
+            [[ -s $dir/address ]] && break
+            sleep 0.1
+        done
+        [[ -s $dir/address ]] || { _x_log "no session bus within 10 s"; return 1; }
+        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$dir/address")
+        export DBUS_SESSION_BUS_ADDRESS
+    fi
 
     # Started here rather than by bus activation, so that it and the
     # accessibility bus it starts are this test's to stop.

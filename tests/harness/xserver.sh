@@ -20,6 +20,7 @@
 X_DIR=""
 X_XVFB_PID=""
 X_WM_PID=""
+X_BUS_PID=""
 X_SCREEN_W=1280
 X_SCREEN_H=1024
 HARNESS_PID=""
@@ -105,10 +106,38 @@ xserver_start() {
         export XDG_RUNTIME_DIR="$X_DIR/runtime"
     fi
 
-    _x_start_wm || {
+    _x_start_session_bus && _x_start_wm || {
         xserver_stop
         return 1
     }
+}
+
+# A session bus of the test's own, as a desktop session has one: the window
+# manager and the program find it, and nothing starts one behind the test's
+# back (with dbus-x11 installed, libdbus launches a bus of its own for a
+# program that finds none, writes ~/.dbus and leaves the bus running).
+_x_start_session_bus() {
+    command -v dbus-daemon >/dev/null || {
+        _x_log "dbus-daemon is missing (install the packages of packaging/test-deps.txt)"
+        return 1
+    }
+    # The daemon writes its address once it accepts connections.
+    dbus-daemon --session --nofork --nosyslog --address="unix:path=$X_DIR/bus" \
+        --print-address=1 >"$X_DIR/bus-address" 2>"$X_DIR/bus.log" </dev/null &
+    X_BUS_PID=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [[ -s $X_DIR/bus-address ]] && break
+        kill -0 "$X_BUS_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    [[ -s $X_DIR/bus-address ]] || {
+        _x_log "no session bus within 10 s:"
+        cat "$X_DIR/bus.log" >&2
+        return 1
+    }
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$X_DIR/bus-address")
+    export DBUS_SESSION_BUS_ADDRESS
 }
 
 # The window manager named by X_WM (openbox unless set), in its own default
@@ -194,6 +223,11 @@ xserver_stop() {
     X_WM_PID=""
     _x_kill "$X_XVFB_PID"
     X_XVFB_PID=""
+    if [[ -n $X_BUS_PID ]]; then
+        _x_kill "$X_BUS_PID"
+        X_BUS_PID=""
+        unset DBUS_SESSION_BUS_ADDRESS
+    fi
     if [[ -n $X_DIR && -d $X_DIR ]]; then
         [[ ${XDG_RUNTIME_DIR:-} == "$X_DIR/runtime" ]] && unset XDG_RUNTIME_DIR
         rm -rf "$X_DIR"
