@@ -452,6 +452,9 @@ ServerLook::ServerLook(QWidget &widget) : widget_(widget) {}
 ServerLook::~ServerLook()
 {
     ServerLooks::instance().hidden(this);
+    // The connection goes with the application object.
+    if (!qGuiApp)
+        return;
     const Display &d = display();
     if (!d.usable)
         return;
@@ -604,7 +607,7 @@ void ServerLook::hide()
     mapped_ = false;
     ServerLooks::instance().hidden(this);
     const Display &d = display();
-    if (d.usable && parent_ == widget_.window()->internalWinId())
+    if (qGuiApp && d.usable && parent_ == widget_.window()->internalWinId())
         xcb_unmap_window(d.connection, window_);
     if (pixmap_)
         pixmaps().release(pixmap_);
