@@ -52,7 +52,7 @@ start_server() {
     servers+=("$!")
     for _ in $(seq 100); do
         n=$(tr -dc '0-9' <"$fd" 2>/dev/null)
-        [[ -n $n && $(tail -c 1 "$fd") == "" ]] && break
+        [[ -n $n && $(tail -c 1 "$fd" 2>/dev/null) == "" ]] && break
         sleep 0.1
     done
     [[ -n $n ]] || return 1

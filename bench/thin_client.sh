@@ -88,27 +88,34 @@ awk -v pb="$((pb2 - pb1))" -v po="$((po2 - po1))" -v qb="$((qb2 - qb1))" -v qo="
         click, (click > 0 && click <= 4096 ? "met" : "MISSED")
 }' >>"$rows"
 
-# Start-up PSS, both without MIT-SHM: each started in turn, read 500 ms after it is up.
+# Start-up PSS, both without MIT-SHM: each started in turn, read 1.5 s after its start. The
+# shared libraries' part of PSS follows whatever else maps them on the machine (other users'
+# Qt programs); the anonymous part, the process's own memory, is shown beside it.
 pss() {
     "$@" >/dev/null 2>&1 &
-    local pid=$! kb
+    local pid=$!
     sleep 1.5
-    kb=$(awk '/^Pss:/ { print $2 }' "/proc/$pid/smaps_rollup" 2>/dev/null)
+    awk '/^Pss:/ { pss = $2 } /^Pss_Anon:/ { anon = $2 } END { print pss + 0, anon + 0 }' \
+        "/proc/$pid/smaps_rollup" 2>/dev/null || echo "0 0"
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
-    echo "${kb:-0}"
 }
-ratios=()
-program_kb=() peer_kb=()
+: >"$tmp/pss"
 for _ in 1 2 3 4 5; do
-    a=$(pss "$bin/lucimal-bench-startup-probe")
-    b=$(pss "$bin/lucimal-bench-menu-peer" --probe)
-    program_kb+=("$a")
-    peer_kb+=("$b")
-    ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { print (b > 0 ? a / b : 0) }')")
+    read -r a aa < <(pss "$bin/lucimal-bench-startup-probe")
+    read -r b ba < <(pss "$bin/lucimal-bench-menu-peer" --probe)
+    echo "$a $b $aa $ba" >>"$tmp/pss"
 done
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-awk -v a="$(median "${program_kb[@]}")" -v b="$(median "${peer_kb[@]}")" -v r="$(median "${ratios[@]}")" 'BEGIN {
-    printf "ROW\tstart-up PSS, Xvfb over TCP, both without MIT-SHM, against the menu peer (MiB)\t%.3f\t%.3f\t%.2f\tratio <= 1.0\t%s\n",
-        a / 1024, b / 1024, r, (r <= 1.0 ? "met" : "MISSED")
-}' >>"$rows"
+awk '{ a[NR] = $1; b[NR] = $2; aa[NR] = $3; ba[NR] = $4
+       r[NR] = ($2 > 0 ? $1 / $2 : 0); ra[NR] = ($4 > 0 ? $3 / $4 : 0) }
+    function median(v, n,   i, j, t) {
+        for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+        return v[int((n + 1) / 2)]
+    }
+    END {
+        n = NR; ratio = median(r, n); anon = median(ra, n)
+        printf "ROW\tstart-up PSS, Xvfb over TCP, both without MIT-SHM, against the menu peer (MiB)\t%.3f\t%.3f\t%.2f\tratio <= 1.0\t%s\n",
+            median(a, n) / 1024, median(b, n) / 1024, ratio, (ratio <= 1.0 ? "met" : "MISSED")
+        printf "ROW\tstart-up PSS of anonymous memory, the same starts (MiB)\t%.3f\t%.3f\t%.2f\t-\t-\n",
+            median(aa, n) / 1024, median(ba, n) / 1024, anon
+    }' "$tmp/pss" >>"$rows"
