@@ -3,15 +3,31 @@
 
 #include "shell/Startup.h"
 #include "toolkit/DisplayConnection.h"
+#include "toolkit/DisplayDepth.h"
+#include "toolkit/DrawingThreads.h"
 #include "toolkit/FontPreparation.h"
+#include "toolkit/ScreenScale.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     tk::prepareDisplayConnection();
+    tk::keepScaleDrawable();
     tk::FontPreparation fonts;
     QApplication qt(argc, argv);
     fonts.finish();
+    // No window could be drawn there, and no box could say so.
+    if (!tk::displayCanBeDrawnOn()) {
+        std::fprintf(stderr, "%s\n", qPrintable(tk::undrawableDisplayMessage()));
+        return 1;
+    }
+    // Without one, the first large fill would wait for ever for a thread that never starts.
+    if (tk::keepDrawingThreads() == 0) {
+        std::fprintf(stderr, "%s\n", qPrintable(tk::noThreadMessage()));
+        return 1;
+    }
     return startup::run();
 }
