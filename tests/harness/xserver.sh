@@ -23,6 +23,8 @@ X_WM_PID=""
 X_BUS_PID=""
 X_SCREEN_W=1280
 X_SCREEN_H=1024
+# Bits per pixel of the screen: 24, or 8 for a server with a colour map of 256 entries.
+X_SCREEN_DEPTH=${X_SCREEN_DEPTH:-24}
 HARNESS_PID=""
 HARNESS_LOG=""
 HARNESS_PIDS=()
@@ -68,7 +70,7 @@ xserver_start() {
     : >"$XAUTHORITY"
     xauth -q -f "$XAUTHORITY" add :1999 MIT-MAGIC-COOKIE-1 "$cookie" || return 1
 
-    Xvfb -displayfd 3 -screen 0 "${X_SCREEN_W}x${X_SCREEN_H}x24" -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${X_SCREEN_W}x${X_SCREEN_H}x${X_SCREEN_DEPTH}" -nolisten tcp \
         -auth "$XAUTHORITY" -noreset \
         3>"$X_DIR/display" >"$X_DIR/xvfb.log" 2>&1 </dev/null &
     X_XVFB_PID=$!
