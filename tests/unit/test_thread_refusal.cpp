@@ -10,6 +10,7 @@
 #include "toolkit/FontPreparation.h"
 #include "toolkit/PrintThread.h"
 
+#include <QDeadlineTimer>
 #include <QSemaphore>
 #include <QSet>
 #include <QTest>
@@ -23,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -156,10 +158,22 @@ void ThreadRefusalTest::workIsDoneOnTheCallerWhenNoThreadStarts()
 #endif
     const pid_t child = fork();
     QVERIFY(child >= 0);
-    if (child == 0)
+    if (child == 0) {
+        // An abort is the answer, not a report for the test's own crash handler.
+        for (const int sig : {SIGABRT, SIGSEGV, SIGBUS})
+            std::signal(sig, SIG_DFL);
         _exit(refusedThreadsChild());
+    }
+    // A call waited for without end is a failure too.
     int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
+    QDeadlineTimer deadline(30s);
+    while (waitpid(child, &status, WNOHANG) == 0 && !deadline.hasExpired())
+        QThread::msleep(20);
+    if (deadline.hasExpired()) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        QFAIL("the child still waits after 30 s");
+    }
     QVERIFY2(WIFEXITED(status),
              qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
     QCOMPARE(WEXITSTATUS(status), 0);
