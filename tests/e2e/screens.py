@@ -6,12 +6,17 @@ designed size and place; in one that does not, every control can be scrolled
 into view, which is tried for real on the farthest one.
 
 Arguments: the available area "x y w h" and the screen "w h" in device
-pixels, then the scale. AT-SPI gives
+pixels, then the scale the program draws at. AT-SPI gives
 places in Qt's device-independent pixels, so everything is compared in those.
+With SCREENS_PICTURES naming a folder, a picture of each window's client area
+is kept there, once it has stopped changing, for tests/e2e/compare_design.py.
 """
 
+import hashlib
+import os
 import subprocess
 import sys
+import time
 
 import pyatspi
 
@@ -170,6 +175,25 @@ def settled(caption, win):
                     f"X: {x_client(caption)})", probe)
 
 
+def keep_picture(caption):
+    """The window's client area as X shows it, once two grabs a moment apart agree."""
+    folder = os.environ.get("SCREENS_PICTURES")
+    if not folder:
+        return
+    path = os.path.join(folder, caption + ".png")
+    before = None
+    for _ in range(25):
+        subprocess.run(["import", "-silent", "-window", x_window(caption), "-strip", "png:" + path],
+                       check=True)
+        with open(path, "rb") as f:
+            now = hashlib.md5(f.read()).hexdigest()
+        if now == before:
+            return
+        before = now
+        time.sleep(0.2)
+    fail(f"{caption!r} is still changing")
+
+
 def check_window(app, caption):
     role, (kind, width, height), place = WINDOWS[caption]
     win = window(app, role, caption)
@@ -193,6 +217,7 @@ def check_window(app, caption):
         near(outer[:2], (left, top), f"{caption!r}'s place")
     elif not scrolls:
         fail(f"{caption!r} does not fit the screen and has no scroll bars")
+    keep_picture(caption)
     return win
 
 
@@ -203,6 +228,7 @@ def scenario():
         fail("the main menu is not shown")
     inside(extents(menu), AREA, "the main menu's client area")
     check_reachable(menu)
+    keep_picture("LUCIMAL")
 
     action(control(menu, "push button", "Comment éclairer ?"), "Press")
     check_window(app, "Agir sur les segments")
