@@ -202,21 +202,24 @@ def check_window(app, caption):
     outer = (client[0] - fl, client[1] - ft, client[2] + fl + fr, client[3] + ft + fb)
     inside(outer, AREA, f"{caption!r} with its frame")
     designed = (width, height) if kind == "client" else (width - fl - fr, height - ft - fb)
-    fits = designed[0] + fl + fr <= AREA[2] + SLACK and designed[1] + ft + fb <= AREA[3] + SLACK
+    outer_size = (designed[0] + fl + fr, designed[1] + ft + fb)
+    # Within the rounding of a fractional scale, a window as large as the area may be taken
+    # either way; beyond it, one that fits never scrolls and one that does not always does.
+    fits = all(o <= a - SLACK for o, a in zip(outer_size, AREA[2:]))
+    too_large = any(o > a + SLACK for o, a in zip(outer_size, AREA[2:]))
     scrolls = check_reachable(win)
-    if fits:
-        if scrolls:
-            fail(f"{caption!r} fits the screen but scrolls")
+    if scrolls and fits:
+        fail(f"{caption!r} fits the screen but scrolls")
+    if not scrolls:
+        if too_large:
+            fail(f"{caption!r} does not fit the screen and has no scroll bars")
         near(client[2:], designed, f"{caption!r}'s client size")
-        outer_size = (designed[0] + fl + fr, designed[1] + ft + fb)
         if place is None:
             place = ((SCREEN[0] - outer_size[0]) // 2, (SCREEN[1] - outer_size[1]) // 2)
         # As designed, moved only as far as it takes to be inside the area.
         left = max(AREA[0], min(place[0], AREA[0] + AREA[2] - outer_size[0]))
         top = max(AREA[1], min(place[1], AREA[1] + AREA[3] - outer_size[1]))
         near(outer[:2], (left, top), f"{caption!r}'s place")
-    elif not scrolls:
-        fail(f"{caption!r} does not fit the screen and has no scroll bars")
     keep_picture(caption)
     return win
 
