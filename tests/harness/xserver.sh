@@ -7,6 +7,7 @@
 #   source "$LUCIMAL_SOURCE_DIR/tests/harness/xserver.sh"
 #   harness_cleanup_on_exit          # whatever happens, nothing is left running
 #   xserver_start                    # Xvfb + $X_WM (openbox), exports DISPLAY
+#                                    # (X_SCREEN_W, X_SCREEN_H, X_SCREEN_DEPTH: its screen)
 #   harness_spawn "$LUCIMAL_BUILD_DIR/data" "$LUCIMAL_BUILD_DIR/lucimal"
 #   win=$(x_wait_window LUCIMAL 20) || harness_fail "no main window"
 #   x_key alt+q
