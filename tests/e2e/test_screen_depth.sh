@@ -34,8 +34,9 @@ if [[ -z $main ]]; then
     x_wait_exit "$app" 5
     status=$?
     ((status == 1)) || harness_fail "refused with status $status, not 1"
-    [[ $(grep -c . "$HARNESS_LOG") == 1 ]] && grep -qxF "$message" "$HARNESS_LOG" ||
+    if [[ $(grep -c . "$HARNESS_LOG") != 1 ]] || ! grep -qxF "$message" "$HARNESS_LOG"; then
         harness_fail "not the one French line that says why"
+    fi
     echo "ok refused: $message"
     exit 0
 fi

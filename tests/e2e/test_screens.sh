@@ -46,6 +46,11 @@ compared=(
 pictures=$(mktemp -d "${TMPDIR:-/tmp}/lucimal-screens.XXXXXX") || exit 1
 trap 'rm -rf "$pictures"' EXIT
 
+# The scale the program draws at: the one asked for, or 1 for one under 1.
+drawn_scale() {
+    awk -v s="$1" 'BEGIN { print (s < 1 ? 1 : s) }'
+}
+
 # One screen, in a subshell of its own: its cleanup stops its servers.
 one_screen() {
     local width=$1 height=$2 scale=$3
@@ -55,19 +60,19 @@ one_screen() {
     X_SCREEN_H=$height
     xserver_start || harness_fail "cannot start a ${width}x${height} X server"
     atspi_start || harness_fail "cannot start the accessibility bus"
-    local drawn=$scale kept=""
-    [[ $(awk -v s="$scale" 'BEGIN { print (s < 1) }') == 1 ]] && drawn=1
-    if [[ "$width $height $scale" == "$design" ]] || [[ " ${pictured[*]/%/,} " == *" $width $height $scale,"* ]]; then
-        kept="$pictures/$width-$height-$scale"
-        mkdir -p "$kept"
-    fi
+    local drawn folder="" c
+    drawn=$(drawn_scale "$scale")
+    for c in "$design" "${pictured[@]}"; do
+        [[ $c == "$width $height $scale" ]] && folder="$pictures/$width-$height-$scale"
+    done
+    [[ -n $folder ]] && mkdir -p "$folder"
     HARNESS_SCALE=$scale HARNESS_ACCESSIBLE=1 harness_spawn "$build_dir/data" "$build_dir/lucimal"
     local area
     x_wait_window LUCIMAL 20 >/dev/null || harness_fail "the window LUCIMAL did not appear"
     area=$(x_workarea) || harness_fail "no work area"
     echo "work area: $area"
     # shellcheck disable=SC2086
-    SCREENS_PICTURES=$kept atspi_python "$source_dir/tests/e2e/screens.py" $area "$width" "$height" "$drawn" ||
+    SCREENS_PICTURES=$folder atspi_python "$source_dir/tests/e2e/screens.py" $area "$width" "$height" "$drawn" ||
         harness_fail "${width}x${height} at scale $scale"
 }
 
@@ -102,8 +107,7 @@ if [[ -f $reference/LUCIMAL.png ]]; then
 fi
 for c in "${pictured[@]}"; do
     read -r w h s <<<"$c"
-    drawn=$s
-    [[ $(awk -v s="$s" 'BEGIN { print (s < 1) }') == 1 ]] && drawn=1
+    drawn=$(drawn_scale "$s")
     for part in "${compared[@]}"; do
         read -r -a words <<<"$part"
         n=${#words[@]}

@@ -33,7 +33,7 @@ near_colour() {
     local a b c x y z
     read -r a b c <<<"$1"
     read -r x y z <<<"$2"
-    ((${a} - x < 8 && x - a < 8 && b - y < 8 && y - b < 8 && c - z < 8 && z - c < 8))
+    ((a - x < 8 && x - a < 8 && b - y < 8 && y - b < 8 && c - z < 8 && z - c < 8))
 }
 
 # painted ID X Y COLOUR WHAT: the window shows the colour at (X, Y) of its client area.
