@@ -27,7 +27,7 @@ cases=(
     "640 480 1" "640 480 0.5"
     "800 600 1" "800 600 1.25"
     "1024 768 1" "1024 768 1.5" "1024 768 2"
-    "1280 1024 1.75" "1280 1024 2"
+    "1280 1024 1.5" "1280 1024 1.75" "1280 1024 2"
     "1920 1080 1" "1920 1080 0.5" "1920 1080 1.5" "1920 1080 2"
     "3840 2160 3" "3840 2160 1.75"
     "1024 768 1 icewm" "1280 1024 2 icewm"
@@ -76,16 +76,34 @@ one_screen() {
         harness_fail "${width}x${height} at scale $scale"
 }
 
-failed=0
-for c in "${cases[@]}"; do
-    read -r width height scale wm <<<"$c"
+# A few screens at a time, each with its servers, its output kept until it is done.
+at_once=${SCREENS_JOBS:-2}
+logs="$pictures/logs"
+mkdir -p "$logs"
+one_case() {
+    local width height scale wm
+    read -r width height scale wm <<<"$1"
     if (one_screen "$width" "$height" "$scale" "$wm"); then
         echo "ok ${width}x${height} at scale $scale ${wm:-openbox}"
     else
-        echo "FAIL: ${width}x${height} at scale $scale ${wm:-openbox}" >&2
-        failed=1
+        echo "FAIL: ${width}x${height} at scale $scale ${wm:-openbox}"
     fi
+}
+n=0
+for c in "${cases[@]}"; do
+    while (($(jobs -rp | wc -l) >= at_once)); do
+        wait -n
+    done
+    one_case "$c" >"$logs/$n.log" 2>&1 &
+    n=$((n + 1))
 done
+wait
+failed=0
+for ((i = 0; i < n; i++)); do
+    cat "$logs/$i.log"
+    [[ $(tail -n 1 "$logs/$i.log") == ok* ]] || failed=1
+done
+
 # compared DESIGN PICTURE SCALE WIDTH HEIGHT: the picture looks like the design.
 compared_ok() {
     python3 "$source_dir/tests/e2e/compare_design.py" "$@"
