@@ -121,7 +121,10 @@ Button::Button(Container &parent, const QString &caption)
       caption_(caption)
 {
     // Captioned once the control owns the widget (see CheckBox).
-    whenRealised([this] { buttonWidget()->setText(caption_); });
+    whenRealised([this] {
+        buttonWidget()->setText(caption_);
+        giveShortcut();
+    });
 }
 
 ButtonWidget *Button::buttonWidget() const
@@ -132,9 +135,26 @@ ButtonWidget *Button::buttonWidget() const
 void Button::setCaption(const QString &caption)
 {
     caption_ = caption;
-    if (buttonWidget())
+    if (buttonWidget()) {
         buttonWidget()->setText(caption);
+        giveShortcut();
+    }
     shownNameChanged();
+}
+
+void Button::setShortcut(const QKeySequence &keys)
+{
+    shortcut_ = keys;
+    if (buttonWidget())
+        giveShortcut();
+}
+
+// Qt gives a button the access key of its text whenever the text is set, which replaces any
+// other key: a shortcut of our own is given again after the text.
+void Button::giveShortcut()
+{
+    if (!shortcut_.isEmpty())
+        buttonWidget()->setShortcut(shortcut_);
 }
 
 QString Button::shownName() const

@@ -6,6 +6,8 @@
 #include "toolkit/Control.h"
 #include "toolkit/Glyph.h"
 
+#include <QKeySequence>
+
 #include <functional>
 
 namespace tk {
@@ -46,6 +48,12 @@ public:
     void setKind(ButtonKind kind) { kind_ = kind; }
     ButtonKind kind() const { return kind_; }
 
+    // A key that clicks the button from anywhere in its window, for a button whose caption
+    // marks no access key; like an access key, it does nothing while the button is hidden or
+    // disabled. A screen reader is told it as the button's key binding.
+    void setShortcut(const QKeySequence &keys);
+    QKeySequence shortcut() const { return shortcut_; }
+
     // Clicks the button as the user would; a disabled button does nothing.
     void click();
     bool isDown() const;
@@ -63,11 +71,13 @@ private:
     Form *owningForm() const;
     // The looks kept here, given to the widget when it is made and whenever one changes.
     void giveLooks(ButtonWidget &made) const;
+    void giveShortcut();
     void restyle();
 
     ButtonKind kind_ = ButtonKind::Custom;
     // What the widget is made with.
     QString caption_;
+    QKeySequence shortcut_;
     Glyph glyph_;
     GlyphSide side_ = GlyphSide::Left;
     int margin_ = -1;
