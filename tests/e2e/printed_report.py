@@ -1,21 +1,21 @@
 # SPDX-FileCopyrightText: 2026 Quorvin
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Reads a printed report back from the PDF a cups-pdf queue wrote, and checks it
+"""Reads printed reports back from the PDFs a cups-pdf queue wrote, and checks each
 against the lines it must hold: text, place on the grid, and underline.
 
-Arguments: the PDF, then a file of expected lines, one a line, "STYLE COLUMN ROW TEXT",
-where STYLE is B (the bold normal style), R (no style) or U (the error style:
-underlined, not bold), COLUMN and ROW the place in X and Y units.
+Arguments: pairs of a PDF and a file of its expected lines, one a line,
+"STYLE COLUMN ROW TEXT", where STYLE is B (the bold normal style), R (no style) or U
+(the error style: underlined, not bold), COLUMN and ROW the place in X and Y units.
 
-cups-pdf's PostScript step keeps the glyphs but not which letter each one is:
-poppler gives every glyph of the page a symbol of its own, in the order the glyphs
-first appear, and drops the page's very first glyph. So the text is checked as a
-code: each letter of one font must always be drawn by the same symbol and no two
-letters share one, across the whole page. A pupil's name that holds every digit,
-drawn in the font of the graded lines, pins the digits of those lines.
+cups-pdf's PostScript step draws every glyph as a small bitmap of its own and keeps no
+word of which letter it is, so the text is read the way the page shows it: in one report,
+each bitmap must stand for one letter, and each letter of a font must always be the same
+bitmap (a thin letter may look the same in both fonts). The lines without a number (the
+date, the pupil's name, the title, the step labels) teach the digits of their font; every
+digit of a graded line must be one of those bitmaps, so that a wrong number cannot pass
+for the expected one. A pupil's name holding every digit teaches them all.
 """
 
-import html
 import re
 import subprocess
 import sys
@@ -32,111 +32,119 @@ def font_of(style):
     return "bold" if style == "B" else "regular"
 
 
-def printed_lines(pdf):
-    """The page's lines, top to bottom: (top, left, right, bottom, [words]) in points."""
-    out = subprocess.run(["pdftotext", "-bbox", pdf, "-"], capture_output=True, text=True,
-                         check=True).stdout
-    pattern = re.compile(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
-                         r'yMax="([\d.]+)">(.*?)</word>')
+def apply(matrix, x, y):
+    a, b, c, d, e, f = matrix
+    return a * x + c * y + e, b * x + d * y + f
+
+
+def read_page(pdf, folder):
+    """The page's glyphs as (x, y, bitmap) at their baselines, and its drawn lines as
+    (x0, x1, y), in points from the top left corner."""
+    svg = f"{folder}/{Path(pdf).stem}.svg"
+    subprocess.run(["pdftocairo", "-q", "-svg", pdf, svg], check=True)
+    text = Path(svg).read_text()
+    bitmaps = {m.group(1): m.group(2) for m in re.finditer(
+        r'<symbol overflow="visible" id="([^"]+)">(.*?)</symbol>', text, re.S)}
+    glyphs = [(float(m.group(2)), float(m.group(3)), bitmaps[m.group(1)]) for m in re.finditer(
+        r'<use xlink:href="#([^"]+)" x="([-\d.]+)" y="([-\d.]+)"', text)]
+    strokes = []
+    for m in re.finditer(r'd="M ([-\d.]+) ([-\d.]+) L ([-\d.]+) ([-\d.]+) " '
+                         r'transform="matrix\(([^)]*)\)"', text):
+        matrix = [float(v) for v in m.group(5).split(",")]
+        x0, y0 = apply(matrix, float(m.group(1)), float(m.group(2)))
+        x1, y1 = apply(matrix, float(m.group(3)), float(m.group(4)))
+        if abs(y0 - y1) < 0.1:
+            strokes.append((min(x0, x1), max(x0, x1), y0))
+    return glyphs, strokes
+
+
+def lines_of(glyphs):
+    """Glyphs that share a baseline, top to bottom, each line left to right."""
     lines = []
-    for match in pattern.finditer(out):
-        x0, y0, x1, y1 = (float(match.group(i)) for i in range(1, 5))
-        word = html.unescape(match.group(5))
-        for line in lines:
-            if abs(line[0] - y0) < 1.0:
-                line[1] = min(line[1], x0)
-                line[2] = max(line[2], x1)
-                line[3] = max(line[3], y1)
-                line[4].append((x0, word))
-                break
+    for glyph in sorted(glyphs, key=lambda g: (g[1], g[0])):
+        if lines and abs(lines[-1][0][1] - glyph[1]) < 0.5:
+            lines[-1].append(glyph)
         else:
-            lines.append([y0, x0, x1, y1, [(x0, word)]])
-    lines.sort(key=lambda line: line[0])
-    for line in lines:
-        line[4] = [word for _, word in sorted(line[4])]
+            lines.append([glyph])
     return lines
 
 
-def page_picture(pdf, folder):
-    """The page in grey at 144 pixels an inch (two a point): width, height, pixels."""
-    subprocess.run(["pdftoppm", "-r", "144", "-gray", "-singlefile", pdf, f"{folder}/page"],
-                   check=True)
-    data = Path(f"{folder}/page.pgm").read_bytes()
-    header = re.match(rb"P5\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
-    width, height = int(header.group(1)), int(header.group(2))
-    return width, height, data[header.end():]
+def read_expected(path):
+    expected = []
+    for raw in Path(path).read_text(encoding="utf-8").splitlines():
+        style, column, row, text = raw.split(" ", 3)
+        expected.append((style, int(column), int(row), text))
+    return expected
 
 
-def underlined(picture, line):
-    """True when a row of ink runs under the whole line, as Qt draws an underline."""
-    width, height, pixels = picture
-    left, right = int(line[1] * 2) + 2, int(line[2] * 2) - 2
-    top, bottom = int(line[0] * 2), min(height, int(line[3] * 2) + 8)
-    for y in range(top, bottom):
-        row = pixels[y * width + left:y * width + right]
-        if row and sum(1 for p in row if p < 128) >= 0.95 * len(row):
-            return True
-    return False
+def check_grid(pdf, lines, expected):
+    first, last = 0, len(lines) - 1
+    unit_y = (lines[last][0][1] - lines[first][0][1]) / (expected[last][2] - expected[first][2])
+    origin_y = lines[first][0][1] - expected[first][2] * unit_y
+    lefts = {}
+    for line, (style, column, row, text) in zip(lines, expected):
+        if abs(line[0][1] - (origin_y + row * unit_y)) > 0.5:
+            fail(f"{pdf}: the line of row {row} is at {line[0][1]:.2f} pt, "
+                 f"not {origin_y + row * unit_y:.2f}")
+        lefts.setdefault(column, []).append(line[0][0])
+    if sorted(lefts) != [5, 10]:
+        fail(f"{pdf}: lines in columns {sorted(lefts)}, not 5 and 10")
+    for column, xs in lefts.items():
+        if max(xs) - min(xs) > 1.0:
+            fail(f"{pdf}: the lines of column {column} start from {min(xs):.2f} to {max(xs):.2f} pt")
+    unit_x = (min(lefts[10]) - min(lefts[5])) / 5
+    if unit_y <= 0 or unit_x <= 0 or min(lefts[5]) - 5 * unit_x < -1.0:
+        fail(f"{pdf}: no grid: {unit_x:.2f} x {unit_y:.2f} pt")
+    return unit_x, unit_y
+
+
+def check_underlines(pdf, lines, expected, strokes):
+    for line, (style, column, row, text) in zip(lines, expected):
+        left, right, base = line[0][0], line[-1][0], line[0][1]
+        under = any(y > base and y < base + 4 and x0 <= left + 1 and x1 >= right
+                    for x0, x1, y in strokes)
+        if under != (style == "U"):
+            fail(f"{pdf}: '{text}' is {'not ' if style == 'U' else ''}underlined")
+    if len(strokes) != sum(1 for e in expected if e[0] == "U"):
+        fail(f"{pdf}: {len(strokes)} lines drawn under the text")
+
+
+def check_text(pdf, lines, expected):
+    """Each bitmap one letter, each letter of a font one bitmap; every digit of a line
+    with a number (" = ") one that a line without one (date, name, title, step label)
+    has shown."""
+    if len(lines) != len(expected):
+        fail(f"{pdf}: {len(lines)} lines of text, not {len(expected)}")
+    letter_of, bitmap_of, taught = {}, {}, set()
+    for line, (style, column, row, text) in zip(lines, expected):
+        letters = text.replace(" ", "")
+        if len(letters) != len(line):
+            fail(f"{pdf}: the line of row {row} has {len(line)} glyphs, not those of '{text}'")
+        for letter, (_, _, bitmap) in zip(letters, line):
+            key = (font_of(style), letter)
+            # A thin letter may have the same bitmap in both fonts, never two letters.
+            if letter_of.setdefault(bitmap, letter) != letter:
+                fail(f"{pdf}: '{text}' shows '{letter_of[bitmap]}' where {key} is expected")
+            if bitmap_of.setdefault(key, bitmap) != bitmap:
+                fail(f"{pdf}: '{text}' draws {key} unlike the other lines")
+            if " = " not in text:
+                taught.add(bitmap)
+    for line, (style, column, row, text) in zip(lines, expected):
+        for letter, (_, _, bitmap) in zip(text.replace(" ", ""), line):
+            if letter.isdigit() and bitmap not in taught:
+                fail(f"{pdf}: the digit {letter} of '{text}' ({font_of(style)}) is in no line "
+                     "without a number, so it cannot be read")
 
 
 def main():
-    pdf, expected_file = sys.argv[1], sys.argv[2]
-    expected = []
-    for raw in Path(expected_file).read_text(encoding="utf-8").splitlines():
-        style, column, row, text = raw.split(" ", 3)
-        expected.append((style, int(column), int(row), text))
-    lines = printed_lines(pdf)
-    if len(lines) != len(expected):
-        fail(f"{pdf}: {len(lines)} lines of text, not {len(expected)}: "
-             + " | ".join(" ".join(line[4]) for line in lines))
-
-    # The page's first glyph comes back as no symbol at all, wherever that letter is drawn.
-    lost = (font_of(expected[0][0]), expected[0][3][0])
-    symbol_of, letter_of = {}, {}
-    for line, (style, column, row, text) in zip(lines, expected):
-        font = font_of(style)
-        words = ["".join(c for c in word if (font, c) != lost) for word in text.split(" ")]
-        words = [word for word in words if word]
-        where = f"the line at ({column}, {row}), '{text}'"
-        if len(words) != len(line[4]) or any(len(a) != len(b) for a, b in zip(words, line[4])):
-            fail(f"{where} came back as '{' '.join(line[4])}'")
-        for word, printed in zip(words, line[4]):
-            for letter, symbol in zip(word, printed):
-                key = (font, letter)
-                if symbol_of.setdefault(key, symbol) != symbol:
-                    fail(f"{where}: '{letter}' ({font}) is drawn by two glyphs")
-                if letter_of.setdefault(symbol, key) != key:
-                    fail(f"{where}: '{letter}' ({font}) is drawn as {letter_of[symbol]}")
-        line.append((style, column, row, (font, text[0]) == lost))
-
-    # The grid: rows one Y unit apart from the top, and two columns of left edges.
-    first, last = lines[0], lines[-1]
-    unit_y = (last[0] - first[0]) / (last[5][2] - first[5][2])
-    origin_y = first[0] - first[5][2] * unit_y
-    lefts = {}
-    for line in lines:
-        style, column, row, starts_lost = line[5]
-        if abs(line[0] - (origin_y + row * unit_y)) > 1.0:
-            fail(f"the line of row {row} is at {line[0]:.1f} pt, not {origin_y + row * unit_y:.1f}")
-        if not starts_lost:
-            lefts.setdefault(column, []).append(line[1])
-    for column, xs in lefts.items():
-        if max(xs) - min(xs) > 0.5:
-            fail(f"the lines of column {column} start at {min(xs):.1f} to {max(xs):.1f} pt")
-    if sorted(lefts) != [5, 10]:
-        fail(f"no lines to place columns 5 and 10: {sorted(lefts)}")
-    unit_x = (lefts[10][0] - lefts[5][0]) / 5
-    origin_x = lefts[5][0] - 5 * unit_x
-    if unit_x <= 0 or origin_x < 0 or unit_y <= 0 or origin_y < 0:
-        fail(f"the grid is {unit_x:.2f} x {unit_y:.2f} pt from ({origin_x:.1f}, {origin_y:.1f})")
-
     with tempfile.TemporaryDirectory() as folder:
-        picture = page_picture(pdf, folder)
-        for line in lines:
-            style, column, row, _ = line[5]
-            if underlined(picture, line) != (style == "U"):
-                fail(f"the line of row {row} is {'not ' if style == 'U' else ''}underlined")
-    print(f"{pdf}: {len(lines)} lines as expected, grid {unit_x:.2f} x {unit_y:.2f} pt")
+        for pdf, expected_file in zip(sys.argv[1::2], sys.argv[2::2]):
+            glyphs, strokes = read_page(pdf, folder)
+            lines, expected = lines_of(glyphs), read_expected(expected_file)
+            check_text(pdf, lines, expected)
+            unit_x, unit_y = check_grid(pdf, lines, expected)
+            check_underlines(pdf, lines, expected, strokes)
+            print(f"{pdf}: {len(lines)} lines as expected, grid {unit_x:.2f} x {unit_y:.2f} pt")
 
 
 if __name__ == "__main__":
