@@ -11,11 +11,14 @@
 #  - exercise 4 chosen in the main menu, then "Impressions": the dialog keeps exercise 2, whose
 #    report prints again.
 # Each report is read back from its PDF: every line's text, its place on the grid and its
-# underline (tests/e2e/printed_report.py).
+# underline (tests/e2e/printed_report.py). Then a screen reader presses both buttons through
+# AT-SPI (tests/e2e/print_buttons_reader.py).
 # shellcheck source=SCRIPTDIR/print_setting.sh
 source "$(dirname "$0")/print_setting.sh"
 # shellcheck source=SCRIPTDIR/../harness/cups.sh
 source "$source_dir/tests/harness/cups.sh"
+# shellcheck source=SCRIPTDIR/../harness/atspi.sh
+source "$source_dir/tests/harness/atspi.sh"
 
 for cmd in pdftocairo python3; do
     command -v "$cmd" >/dev/null || { echo "FAIL: $cmd is missing (packaging/test-deps.txt)" >&2; exit 1; }
@@ -69,6 +72,12 @@ x_focus "$main" || harness_fail "the main menu does not come to the front"
 print_report impressions "$main" $(centre "${impressions[@]}")
 check_report impressions B < <(exercise2)
 
+setting_quit
+
+# A screen reader presses both, and is told Alt+I as the key of "Impressions".
+atspi_start || harness_fail "cannot start the accessibility bus"
+HARNESS_ACCESSIBLE=1 setting_start_program
+atspi_python "$source_dir/tests/e2e/print_buttons_reader.py" || harness_fail "the screen reader's way to the print buttons failed"
 setting_quit
 cups_stop
 echo "PASS: the print setting on: both print buttons print graded reports"
