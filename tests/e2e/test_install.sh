@@ -56,7 +56,7 @@ expected="$work/expected.txt"
     printf 'bin/%s\n' lucimal lucimal-launcher
     echo "$libdir/lucimal/lucimal_print_support.so"
     printf 'share/lucimal/%s\n' 0.BMP 1.BMP 0v.BMP 1v.BMP vir0.BMP vir1.BMP
-    printf 'etc/lucimal/%s\n' "${statements[@]}"
+    printf 'etc/lucimal/%s\n' "${statements[@]}" lucimal.conf
     for size in "${sizes[@]}"; do
         echo "share/icons/hicolor/${size}x${size}/apps/fr.quorvin.lucimal.png"
     done
@@ -68,7 +68,7 @@ expected="$work/expected.txt"
 diff -u "$expected" "$work/installed.txt" >&2 || fail "the install does not hold exactly the expected files"
 [[ -x $prefix/bin/lucimal-launcher ]] || fail "the launcher is not executable"
 # The statements live with the settings; the data folder the program runs in links to them.
-for name in "${statements[@]}"; do
+for name in "${statements[@]}" lucimal.conf; do
     [[ $(readlink "$prefix/share/lucimal/$name") == "$prefix/etc/lucimal/$name" ]] ||
         fail "share/lucimal/$name does not link to etc/lucimal/$name"
     cmp -s "$build_dir/data/$name" "$prefix/share/lucimal/$name" || fail "share/lucimal/$name differs from the build's"
