@@ -13,7 +13,7 @@ namespace teacher {
 
 namespace {
 
-const QString fileName = QStringLiteral("lucimal.conf");
+const QString settingsFileName = QStringLiteral("lucimal.conf");
 
 } // namespace
 
@@ -28,11 +28,11 @@ QString settingsFileOf(const QString &installedFolder, const QString &executable
     // copy of the program that a pupil makes elsewhere still reads the administrator's file.
     const QFileInfo installed(installedFolder);
     if (installed.exists() || installed.isSymLink())
-        return QDir::cleanPath(installedFolder + QLatin1Char('/') + fileName);
+        return QDir::cleanPath(installedFolder + QLatin1Char('/') + settingsFileName);
     if (executableFolder.isEmpty())
         return {};
     return QDir::cleanPath(executableFolder + QStringLiteral("/" LUCIMAL_SETTINGS_FROM_BIN "/") +
-                           fileName);
+                           settingsFileName);
 }
 
 bool printButtonsShown(const QString &fileName)
