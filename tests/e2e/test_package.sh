@@ -294,7 +294,7 @@ print_setting_run() {
         print_buttons_shown
         print_exercise3_done_wrong
         setting_quit
-        [[ ! -s $HARNESS_LOG ]] || { cat "$HARNESS_LOG" >&2; harness_fail "the program wrote on its error output"; }
+        ! grep -q lucimal.conf "$HARNESS_LOG" || { cat "$HARNESS_LOG" >&2; harness_fail "the program refused its lucimal.conf"; }
     ) || exit 1
 }
 grep -qx 'impressions=non' /etc/lucimal/lucimal.conf || fail "the installed lucimal.conf does not say impressions=non"

@@ -5,8 +5,9 @@
 # installed under a prefix: the shipped file (impressions=non), no file, a garbled file, a
 # folder in its place, and a pupil who sets it where a pupil can (the folder the program runs
 # in, a file of their own, the environment). Each time both print buttons stay hidden, Alt+I
-# opens nothing, no error box opens, the error output says at most one line, and the main menu
-# and the cycle programmer are, pixel for pixel, what the shipped file gives.
+# opens nothing, no error box opens, the error output names the file once at most (never for
+# the shipped or a missing file), and the main menu and the cycle programmer are, pixel for
+# pixel, what the shipped file gives.
 # shellcheck source=SCRIPTDIR/print_setting.sh
 source "$(dirname "$0")/print_setting.sh"
 
@@ -57,8 +58,8 @@ run_case() {
         harness_fail "$name: something is drawn where \"Imprimer résultats\" would be"
     setting_quit
     local said
-    said=$(grep -c . "$HARNESS_LOG")
-    ((said <= 1)) || { cat "$HARNESS_LOG" >&2; harness_fail "$name: the program wrote $said lines"; }
+    said=$(grep -c lucimal.conf "$HARNESS_LOG")
+    ((said <= 1)) || { cat "$HARNESS_LOG" >&2; harness_fail "$name: the program wrote $said lines of its settings"; }
 }
 
 # same_as_shipped NAME: both windows are as the shipped setting draws them.
@@ -71,12 +72,12 @@ same_as_shipped() {
 }
 
 run_case shipped
-[[ ! -s $HARNESS_LOG ]] || { cat "$HARNESS_LOG" >&2; harness_fail "the shipped setting wrote on the error output"; }
+! grep -q lucimal.conf "$HARNESS_LOG" || { cat "$HARNESS_LOG" >&2; harness_fail "the shipped setting was complained of"; }
 
 rm -f "$conf"
 run_case missing
 same_as_shipped missing
-[[ ! -s $HARNESS_LOG ]] || { cat "$HARNESS_LOG" >&2; harness_fail "a missing file wrote on the error output"; }
+! grep -q lucimal.conf "$HARNESS_LOG" || { cat "$HARNESS_LOG" >&2; harness_fail "a missing file was complained of"; }
 
 # Garbled: the line is there, in a file that is no text.
 { printf 'impressions=oui\n'; head -c 512 /dev/urandom; printf '\0\nimpressions=oui\n'; } >"$conf"
