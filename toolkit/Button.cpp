@@ -121,10 +121,7 @@ Button::Button(Container &parent, const QString &caption)
       caption_(caption)
 {
     // Captioned once the control owns the widget (see CheckBox).
-    whenRealised([this] {
-        buttonWidget()->setText(caption_);
-        giveShortcut();
-    });
+    whenRealised([this] { buttonWidget()->setText(caption_); });
 }
 
 ButtonWidget *Button::buttonWidget() const
@@ -135,26 +132,9 @@ ButtonWidget *Button::buttonWidget() const
 void Button::setCaption(const QString &caption)
 {
     caption_ = caption;
-    if (buttonWidget()) {
-        buttonWidget()->setText(caption);
-        giveShortcut();
-    }
-    shownNameChanged();
-}
-
-void Button::setShortcut(const QKeySequence &keys)
-{
-    shortcut_ = keys;
     if (buttonWidget())
-        giveShortcut();
-}
-
-// Qt gives a button the access key of its text whenever the text is set, which replaces any
-// other key: a shortcut of our own is given again after the text.
-void Button::giveShortcut()
-{
-    if (!shortcut_.isEmpty())
-        buttonWidget()->setShortcut(shortcut_);
+        buttonWidget()->setText(caption);
+    shownNameChanged();
 }
 
 QString Button::shownName() const
@@ -165,6 +145,13 @@ QString Button::shownName() const
 QString Button::caption() const
 {
     return caption_;
+}
+
+void Button::setShortcut(const QKeySequence &keys)
+{
+    shortcut_ = keys;
+    // Beside the access key that the caption gives the widget, which keeps its own.
+    whenRealised([this, keys] { buttonWidget()->grabShortcut(keys, Qt::WindowShortcut); });
 }
 
 void Button::setGlyph(const Glyph &glyph)

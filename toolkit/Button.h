@@ -48,9 +48,9 @@ public:
     void setKind(ButtonKind kind) { kind_ = kind; }
     ButtonKind kind() const { return kind_; }
 
-    // A key that clicks the button from anywhere in its window, for a button whose caption
-    // marks no access key; like an access key, it does nothing while the button is hidden or
-    // disabled. A screen reader is told it as the button's key binding.
+    // A key combination that clicks the button from anywhere in its window, as its access key
+    // does, for a button that has none or takes no focus. A screen reader says it with the
+    // button.
     void setShortcut(const QKeySequence &keys);
     QKeySequence shortcut() const { return shortcut_; }
 
@@ -71,18 +71,17 @@ private:
     Form *owningForm() const;
     // The looks kept here, given to the widget when it is made and whenever one changes.
     void giveLooks(ButtonWidget &made) const;
-    void giveShortcut();
     void restyle();
 
     ButtonKind kind_ = ButtonKind::Custom;
     // What the widget is made with.
     QString caption_;
-    QKeySequence shortcut_;
     Glyph glyph_;
     GlyphSide side_ = GlyphSide::Left;
     int margin_ = -1;
     int spacing_ = 4;
     Qt::FocusPolicy focusPolicy_ = Qt::StrongFocus;
+    QKeySequence shortcut_;
 };
 
 // A push button: takes the keyboard focus, Enter or the space bar click it while focused.
