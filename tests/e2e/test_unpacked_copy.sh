@@ -6,7 +6,7 @@
 # program runs among the statements shipped in the copy, opens exercise 2's statement from
 # there (the copy's own version, changed by that user), shows the display without an error,
 # and quits with Alt+Q. Where the machine has /etc/lucimal, the copy reads the machine's
-# statements instead. Run as root, the copy belongs to a throwaway user and runs as that user.
+# statements instead. Run as root, the copy belongs to nobody and runs as nobody.
 # With LUCIMAL_DEB_DIR set to a folder holding a built lucimal_*.deb, that one is unpacked;
 # otherwise packaging/build-deb.sh builds one.
 set -uo pipefail
@@ -24,15 +24,13 @@ for cmd in dpkg-deb setpriv flock convert; do
     }
 done
 # --- the user -----------------------------------------------------------------
-# Root runs the copy as a uid that no account has, in a home of that uid's own inside the
-# test's folder, which the uid must be able to reach: a private TMPDIR of mode 0700 is not,
-# and the test's folder is then made in /tmp.
+# Root runs the copy as nobody, which owns no file of the machine (and has the account its
+# session bus needs), in a home of its own inside the test's folder, which nobody must be able
+# to reach: a private TMPDIR of mode 0700 is not, and the test's folder is then made in /tmp.
 as_user=()
 if (($(id -u) == 0)); then
-    for ((uid = 64990; uid > 64900; uid--)); do
-        getent passwd "$uid" >/dev/null || getent group "$uid" >/dev/null || break
-    done
-    as_user=(setpriv --reuid="$uid" --regid="$uid" --clear-groups --)
+    uid=$(id -u nobody) || harness_fail "this machine has no user nobody"
+    as_user=(setpriv --reuid="$uid" --regid="$(id -g nobody)" --clear-groups --)
     "${as_user[@]}" test -x "${TMPDIR:-/tmp}" || export TMPDIR=/tmp
 fi
 harness_cleanup_on_exit
@@ -40,7 +38,7 @@ work=$(harness_tmpdir)
 home="$work/home"
 mkdir -m 0700 "$home" "$home/runtime" || harness_fail "cannot make the user's home"
 if ((${#as_user[@]})); then
-    chmod 0711 "$work" && chown -R "$uid:$uid" "$home" || harness_fail "cannot give the home to uid $uid"
+    chmod 0711 "$work" && chown -R nobody: "$home" || harness_fail "cannot give the home to nobody"
 fi
 
 # --- the package ----------------------------------------------------------------
@@ -55,7 +53,7 @@ fi
 debs=("$debs_dir"/lucimal_*.deb)
 ((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || harness_fail "no single lucimal_*.deb in $debs_dir"
 install -m 0644 "${debs[0]}" "$home/lucimal.deb" || harness_fail "cannot copy the package"
-((${#as_user[@]} == 0)) || chown "$uid:$uid" "$home/lucimal.deb"
+((${#as_user[@]} == 0)) || chown nobody: "$home/lucimal.deb"
 
 app="$home/app"
 "${as_user[@]}" dpkg-deb -x "$home/lucimal.deb" "$app" || harness_fail "dpkg-deb -x failed"
@@ -81,16 +79,21 @@ session=(env HOME="$home" XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home
 if ((${#as_user[@]})); then
     # The harness's cookie and session bus are root's: the user gets its own, as its desktop
     # session would give it.
-    install -o "$uid" -g "$uid" -m 0600 "$XAUTHORITY" "$home/Xauthority"
-    harness_spawn / "${as_user[@]}" dbus-daemon --session --nofork --nosyslog \
-        --address="unix:path=$home/bus" --print-address=1
-    bus_log=$HARNESS_LOG
+    install -o nobody -m 0600 "$XAUTHORITY" "$home/Xauthority"
+    (cd / && exec "${as_user[@]}" dbus-daemon --session --nofork --nosyslog \
+        --address="unix:path=$home/bus" --print-address=1 >"$work/bus-address" 2>"$work/bus.log" \
+        </dev/null) &
+    HARNESS_PIDS+=("$!")
+    # The daemon writes its address once it accepts connections.
     for ((i = 0; i < 100; i++)); do
-        [[ -s $bus_log ]] && break
+        [[ -s $work/bus-address ]] && break
         sleep 0.1
     done
-    [[ -s $bus_log ]] || harness_fail "no session bus for the user within 10 s"
-    session+=(XAUTHORITY="$home/Xauthority" DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$bus_log")")
+    [[ $(head -n 1 "$work/bus-address") == unix:* ]] || {
+        cat "$work/bus.log" >&2
+        harness_fail "no session bus for nobody within 10 s"
+    }
+    session+=(XAUTHORITY="$home/Xauthority" DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus-address")")
 fi
 
 "${as_user[@]}" "${session[@]}" "$app/usr/bin/lucimal-launcher" --version >"$work/version.txt" 2>&1
