@@ -94,6 +94,7 @@ expected="$work/expected.txt"
     printf '/usr/bin/%s\n' lucimal lucimal-launcher
     echo "$print_module"
     printf '/usr/share/lucimal/%s\n' "${pictures[@]}" "${statements[@]}"
+    printf '/usr/share/lucimal/shipped/%s\n' "${pictures[@]}" "${statements[@]}"
     printf '/etc/lucimal/%s\n' "${statements[@]}"
     for size in "${sizes[@]}"; do
         echo "/usr/share/icons/hicolor/${size}x${size}/apps/fr.quorvin.lucimal.png"
