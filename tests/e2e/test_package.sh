@@ -96,6 +96,7 @@ expected="$work/expected.txt"
     printf '/usr/bin/%s\n' lucimal lucimal-launcher
     echo "$print_module"
     printf '/usr/share/lucimal/%s\n' "${pictures[@]}" "${statements[@]}" lucimal.conf
+    printf '/usr/share/lucimal/shipped/%s\n' "${pictures[@]}" "${statements[@]}" lucimal.conf
     printf '/etc/lucimal/%s\n' "${statements[@]}" lucimal.conf
     for size in "${sizes[@]}"; do
         echo "/usr/share/icons/hicolor/${size}x${size}/apps/fr.quorvin.lucimal.png"
