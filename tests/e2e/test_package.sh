@@ -159,12 +159,14 @@ print_setting_run() {
 }
 
 # Unpacked without installing, on a machine with no /etc/lucimal: the copy reads the
-# lucimal.conf unpacked beside its statements, found from its own place.
-[[ ! -e /etc/lucimal ]] || fail "/etc/lucimal is there before the package is installed"
-unpacked=$work/unpacked
-dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x failed"
-sed -i 's/^impressions=non$/impressions=oui/' "$unpacked/etc/lucimal/lucimal.conf"
-print_setting_run "$unpacked/usr/share/lucimal" "$unpacked/usr/bin/lucimal"
+# lucimal.conf unpacked beside its statements, found from its own place. (A machine that keeps
+# an /etc/lucimal of its own has the copy obey that one instead.)
+if [[ ! -e /etc/lucimal ]]; then
+    unpacked=$work/unpacked
+    dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x failed"
+    sed -i 's/^impressions=non$/impressions=oui/' "$unpacked/etc/lucimal/lucimal.conf"
+    print_setting_run "$unpacked/usr/share/lucimal" "$unpacked/usr/bin/lucimal"
+fi
 
 # --- install -----------------------------------------------------------------
 installed=1
