@@ -165,7 +165,7 @@ if [[ ! -e /etc/lucimal ]]; then
     unpacked=$work/unpacked
     dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x failed"
     sed -i 's/^impressions=non$/impressions=oui/' "$unpacked/etc/lucimal/lucimal.conf"
-    print_setting_run "$unpacked/usr/share/lucimal" "$unpacked/usr/bin/lucimal"
+    print_setting_run / "$unpacked/usr/bin/lucimal-launcher"
 fi
 
 # --- install -----------------------------------------------------------------
