@@ -6,8 +6,8 @@
 # size and place, and every control of one that does not can be scrolled into
 # view (tests/e2e/screens.py, through the accessibility bus). Every size and
 # every scale is in the table at least once. A scale under one is drawn at one,
-# as Qt's painter draws it. The windows drawn at 0.5 and at 3 look like those
-# drawn at 1 (tests/e2e/compare_design.py).
+# as Qt's painter draws it. The windows drawn at 0.5, at 3 and at the fractional
+# 1.75 look like those drawn at 1 (tests/e2e/compare_design.py).
 set -uo pipefail
 
 source_dir=${LUCIMAL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -34,7 +34,7 @@ cases=(
 )
 # The pictures of these are kept, the first being the design at scale 1.
 design="1280 1024 1"
-pictured=("1920 1080 0.5" "3840 2160 3")
+pictured=("1920 1080 0.5" "3840 2160 3" "1280 1024 1.75")
 # Each window's part compared, in design pixels: all of it but what a scroll bar may cover.
 compared=(
     "LUCIMAL 617 433"

@@ -54,6 +54,7 @@ main=$(x_wait_window LUCIMAL 20) || harness_fail "the window LUCIMAL did not app
 # The blue background beside the menu, and the face of "Exercice numéro 1".
 painted "$main" 660 300 "0 0 255" "the main menu's background"
 x_wait_painted "$main" 10 || true
+x_screenshot "$shots/shot.png" "$main"
 face=$(x_pixel "$shots/shot.png" 20 20)
 [[ $face != "0 0 0" ]] || harness_fail "the button \"Exercice numéro 1\" is black"
 
