@@ -86,9 +86,11 @@ protected:
     void changeEvent(QEvent *event) override
     {
         QWidget::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange)
+        if (event->type() == QEvent::WindowStateChange) {
             form_->fitToFrame();
-        else if (event->type() == QEvent::ActivationChange && isActiveWindow())
+            if (isMinimized())
+                form_->minimised();
+        } else if (event->type() == QEvent::ActivationChange && isActiveWindow())
             form_->activated();
     }
 
@@ -373,13 +375,40 @@ void Form::hideWindow()
 
 void Form::bringToFront()
 {
-    if (widget_->isMinimized())
-        widget_->showNormal();
+    unminimise();
     // The offscreen platform used by the tests has no stacking order.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         widget_->raise();
-    widget_->activateWindow();
     Application::instance().setFrontForm(this);
+    activateFrontFormSoon();
+}
+
+// A window shown on the way to another (the display a lesson shows first) is only raised: one
+// activation goes to the window brought to the front last, once the handler has run. Two
+// activations for one click would race in the window manager, whose focus-stealing prevention
+// may then keep the first window active and stack the second one below it.
+void Form::activateFrontFormSoon()
+{
+    static bool pending = false;
+    if (pending)
+        return;
+    pending = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            pending = false;
+            Form *front = Application::instance().frontForm();
+            if (front && front->isVisible())
+                front->widget_->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
+// Back from the window manager's minimise in the state it had before, maximised or not.
+void Form::unminimise()
+{
+    if (widget_->isMinimized() && !wm::restoreMinimised(widget_))
+        widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
 }
 
 void Form::activated()
@@ -392,15 +421,27 @@ void Form::activated()
             modal->widget_, [modal] { modal->bringBackIfLost(); }, Qt::QueuedConnection);
 }
 
-// A window manager may minimise a modal window (or hide it with the window it blocks): the
-// program would wait for a window nobody can see. Any window of the program that becomes
-// active brings it back in front, placed as on a new showing.
+// A modal window offers no minimise, but a window manager may minimise it all the same, or
+// minimise the window it blocks and the modal window with it: the program would then wait for
+// a window nobody can see, with nothing to click. Both come back at once.
+void Form::minimised()
+{
+    Form *modal = Application::instance().modalForm();
+    if (modal)
+        QMetaObject::invokeMethod(
+            modal->widget_, [modal] { modal->bringBackIfLost(); }, Qt::QueuedConnection);
+}
+
+// The modal window back in front of the window it blocks, active, placed as on a new showing;
+// also when any other window of the program becomes active while it is open.
 void Form::bringBackIfLost()
 {
     if (!isModal() || !widget_->isVisible())
         return;
+    if (blocked_ && blocked_->isVisible())
+        blocked_->unminimise();
     if (widget_->isMinimized()) {
-        widget_->showNormal();
+        unminimise();
         place(frame_);
     }
     bringToFront();
@@ -453,9 +494,10 @@ int Form::showModal()
     Form *blocked = Form::of(previous);
     if (!blocked || !blocked->isVisible())
         blocked = application.mainForm();
-    if (blocked && blocked != this && blocked->isVisible()) {
+    blocked_ = blocked && blocked != this && blocked->isVisible() ? blocked : nullptr;
+    if (blocked_) {
         widget_->winId();
-        widget_->windowHandle()->setTransientParent(blocked->widget_->windowHandle());
+        widget_->windowHandle()->setTransientParent(blocked_->widget_->windowHandle());
     }
 
     QEventLoop loop;
@@ -471,7 +513,10 @@ int Form::showModal()
     widget_->setWindowModality(Qt::NonModal);
     if (widget_->windowHandle())
         widget_->windowHandle()->setTransientParent(nullptr);
-    if (previous)
+    blocked_ = nullptr;
+    if (Form *before = Form::of(previous); before && before->isVisible())
+        before->bringToFront();
+    else if (previous)
         previous->activateWindow();
     return modalResult_;
 }

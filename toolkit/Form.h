@@ -116,9 +116,12 @@ private:
     void place(const QMargins &frame);
     void fitToFrame();
     void bringToFront();
+    static void activateFrontFormSoon();
+    void unminimise();
     void hideWindow();
     void activated();
     void bringBackIfLost();
+    void minimised();
     void tellWindowManager();
 
     FormWidget *widget_;
@@ -142,6 +145,8 @@ private:
     Control *initialFocus_ = nullptr;
     std::vector<std::vector<Control *>> tabOrders_;
     QEventLoop *modalLoop_ = nullptr;
+    // The window a modal window blocks, and stands on, while it is open.
+    Form *blocked_ = nullptr;
     ModalResult modalResult_ = None;
 };
 

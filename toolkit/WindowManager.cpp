@@ -136,4 +136,16 @@ void offerCloseBoxOnly(QWidget *window)
                         motif, 32, hints.size(), hints.data());
 }
 
+bool restoreMinimised(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return false;
+    // A client maps its iconic window to make it normal again; the manager keeps the rest of
+    // its state, where Qt would ask for the un-maximised state it believes the window is in.
+    xcb_map_window(c, static_cast<xcb_window_t>(window->winId()));
+    xcb_flush(c);
+    return true;
+}
+
 } // namespace tk::wm

@@ -25,4 +25,8 @@ void watchFrames(std::function<void(QWidget *window)> changed);
 // no minimise, maximise or resize, neither as a button nor as a menu entry.
 void offerCloseBoxOnly(QWidget *window);
 
+// Has the window manager bring a window it minimised back in the state it had, maximised or
+// not, by mapping it again. False where windows have no window manager.
+bool restoreMinimised(QWidget *window);
+
 } // namespace tk::wm

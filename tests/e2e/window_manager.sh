@@ -287,8 +287,140 @@ display_in_front_after_error() {
     quit
 }
 
+# Five starts in a row, each maximised by the manager and staying so.
+maximised_starts() {
+    local round
+    for round in 1 2 3 4 5; do
+        start "$build_dir/data"
+        [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_VERT* ]] ||
+            fail "start $round: the main menu is maximised only across ($(x_window_state "$main" | tr '\n' ' '))"
+        quit
+    done
+}
+
+# in_front ID WHAT OTHERS...: the window is stacked above each of the others and is the
+# active one, the keyboard going to it, without any help from outside.
+in_front() {
+    local id=$1 what=$2 other
+    shift 2
+    x_wait_active "$id" 5 || fail "$what is not the active window after it opened (active: $(x_active_window))"
+    for other in "$@"; do
+        (($(stack_position "$id") > $(stack_position "$other"))) ||
+            fail "$what opened behind \"$(xdotool getwindowname "$other")\" (stacked $(stack_position "$id") and $(stack_position "$other"))"
+    done
+}
+
+# Each opening leaves the window opened last in front and active, and the next key is its.
+front_window_active() {
+    start "$build_dir/data"
+    # The lesson shows the display first, then itself: Space ticks its box "0", which lights
+    # the display's top bar (and never presses the display's "Fermer").
+    x_click_at "$main" 92 158
+    lesson=$(x_wait_window "Agir sur les segments" 5) || fail "the lesson did not open"
+    display=$(x_wait_window "Afficheur" 5) || fail "the display window did not open"
+    in_front "$lesson" "the lesson" "$display" "$main"
+    x_wait_painted "$display" 3 || true
+    before=$(import -silent -window "$display" rgb:- | md5sum)
+    x_key space
+    local deadline=$((SECONDS + 5))
+    until [[ $(import -silent -window "$display" rgb:- 2>/dev/null | md5sum) != "$before" ]]; do
+        xwininfo -id "$display" | grep -q IsViewable || fail "Space in the lesson hid the display"
+        ((SECONDS < deadline)) || fail "Space in the lesson did not light the display"
+        sleep 0.1
+    done
+    x_key alt+f
+    x_wait_gone "$lesson" 5 || fail "Alt+F did not close the lesson"
+
+    # The programmer also shows the display first; its Alt+T opens the statement, whose
+    # Alt+F closes it again.
+    x_click_at "$main" $((185 + 120)) 48
+    prog=$(x_wait_window "Cycle avec temporisations" 10) || fail "the cycle programmer did not open"
+    display=$(x_wait_window "Afficheur" 5) || fail "the display window did not open"
+    in_front "$prog" "the cycle programmer" "$display" "$main"
+    x_key alt+t
+    statement=$(x_wait_window "Exercice 2 - Cycle temporisé" 10) || fail "Alt+T in the programmer did not open the statement"
+    in_front "$statement" "the statement window" "$prog" "$display" "$main"
+    x_key alt+f
+    x_wait_gone "$statement" 5 || fail "Alt+F did not close the statement"
+
+    # The about box, opened from the main menu with the programmer and the display open.
+    x_focus "$main" >/dev/null 2>&1
+    x_key alt+a
+    about=$(x_wait_window "A propos" 5) || fail "Alt+A did not open the about box"
+    in_front "$about" "the about box" "$main" "$prog" "$display"
+    x_key Return
+    x_wait_gone "$about" 5 || fail "Return did not close the about box"
+    quit
+}
+
+# title_button ID: the centre of the minimise button of the frame around the window, where the
+# manager draws its buttons as windows of their own (openbox): the second-rightmost small
+# square in the title bar.
+title_minimise_point() {
+    local frame x y w h l r t b
+    read -r x y w h <<<"$(x_window_geometry "$1")"
+    read -r l r t b <<<"$(x_frame_extents "$1")"
+    frame=$(xwininfo -id "$1" -children | awk '/Parent window id:/ {print $4}')
+    xwininfo -id "$frame" -tree | awk -v top=$((y - t)) -v bar="$t" '
+        # "  0x...  (has no name): ()  16x16+300+3  +x+y"
+        $0 ~ /\(has no name\)/ && match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+  \+-?[0-9]+\+-?[0-9]+/) {
+            split(substr($0, RSTART, RLENGTH), f, /[x+ ]+/)
+            if (f[1] >= 8 && f[1] <= 30 && f[1] == f[2] && f[6] >= top && f[6] + f[2] <= top + bar)
+                print f[5] + int(f[1] / 2), f[6] + int(f[2] / 2)
+        }' | sort -n -k1,1 -u | tail -n 2 | head -n 1
+}
+
+# wait_back_in_front WHAT: the about box is shown again, in front of the main menu, active.
+wait_back_in_front() {
+    local deadline=$((SECONDS + 5))
+    until xwininfo -id "$about" | grep -q 'IsViewable' && x_wait_active "$about" 0 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the about box did not come back after $1 (active: $(x_active_window), $(x_window_state "$about" | tr '\n' ' '))"
+        sleep 0.1
+    done
+    (($(stack_position "$about") > $(stack_position "$main"))) || fail "the about box came back behind the main menu after $1"
+    xwininfo -id "$main" | grep -q 'IsViewable' || fail "the main menu stayed hidden after $1"
+}
+
+# A modal box minimised is back at once: by the manager's own title-bar button where it offers
+# one, by a minimise request from outside (as a pager's or a task bar's), and by such a request
+# followed by a click on the main menu. Return then closes it each time.
+modal_minimised_comes_back() {
+    start "$build_dir/data"
+    local how
+    for how in title outside outside+click; do
+        x_focus "$main" >/dev/null 2>&1
+        x_key alt+a
+        about=$(x_wait_window "A propos" 5) || fail "Alt+A did not open the about box ($how)"
+        x_wait_active "$about" 5 || fail "the about box is not active on opening ($how)"
+        case $how in
+        title)
+            [[ $(xprop -id "$about" -notype _NET_WM_ALLOWED_ACTIONS) == *MINIMIZE* ]] || {
+                x_key Return
+                x_wait_gone "$about" 5 || fail "Return did not close the about box"
+                continue
+            }
+            read -r px py <<<"$(title_minimise_point "$about")"
+            [[ -n $px ]] || fail "$wm offers to minimise the about box but draws no button for it"
+            xdotool mousemove "$px" "$py" click 1
+            ;;
+        outside) xdotool windowminimize "$about" ;;
+        outside+click)
+            # The main menu is clicked once it is back too (some managers minimise it with the box).
+            xdotool windowminimize "$about"
+            wait_back_in_front "an outside minimise"
+            x_click_at "$main" 1100 900
+            ;;
+        esac
+        wait_back_in_front "$how minimise"
+        x_key Return
+        x_wait_gone "$about" 5 || fail "Return did not close the about box brought back ($how)"
+    done
+    quit
+}
+
 # One case or a few by name (WM_CASES="restored_bounds initial_focus"), all by default.
-for case in ${WM_CASES:-initial_focus restored_bounds modal_never_lost close_box_only centred_after_drag display_in_front_after_error}; do
+for case in ${WM_CASES:-initial_focus maximised_starts restored_bounds front_window_active modal_never_lost \
+    modal_minimised_comes_back close_box_only centred_after_drag display_in_front_after_error}; do
     "$case"
 done
 echo "PASS: [$wm] window manager"
