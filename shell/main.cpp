@@ -4,11 +4,13 @@
 #include "shell/Startup.h"
 #include "toolkit/DisplayConnection.h"
 #include "toolkit/FontPreparation.h"
+#include "toolkit/WindowManager.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    tk::wm::preferX11UnderWayland();
     tk::prepareDisplayConnection();
     tk::FontPreparation fonts;
     QApplication qt(argc, argv);

@@ -398,7 +398,7 @@ void Form::activateFrontFormSoon()
         [] {
             pending = false;
             Form *front = Application::instance().frontForm();
-            if (front && front->isVisible())
+            if (front && front->isVisible() && !front->widget_->isActiveWindow())
                 front->widget_->activateWindow();
         },
         Qt::QueuedConnection);
@@ -445,6 +445,8 @@ void Form::bringBackIfLost()
         place(frame_);
     }
     bringToFront();
+    // Qt may still take it for the active window: the manager is asked all the same.
+    widget_->activateWindow();
 }
 
 bool Form::isVisible() const

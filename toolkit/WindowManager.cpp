@@ -73,6 +73,16 @@ private:
 
 } // namespace
 
+void preferX11UnderWayland()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                         qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (wayland)
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 bool drawsFrames()
 {
     return connection() != nullptr;

@@ -11,6 +11,12 @@ class QWidget;
 
 namespace tk::wm {
 
+// Called before the application object is made. In a Wayland session with XWayland the
+// program runs as an X11 client, unless the user chose a platform (QT_QPA_PLATFORM, or
+// -platform, which Qt reads after this): a Wayland client cannot choose where its windows go,
+// and every window of the program opens at a designed place or centred on the screen.
+void preferX11UnderWayland();
+
 // False on a platform whose windows have no frame at all, such as the offscreen tests'.
 bool drawsFrames();
 

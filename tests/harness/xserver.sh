@@ -306,7 +306,7 @@ harness_fail() {
     if [[ -n $X_XVFB_PID && -n ${LUCIMAL_BUILD_DIR:-} ]]; then
         local dir="$LUCIMAL_BUILD_DIR/Testing/e2e-failures"
         local shot
-        shot="$dir/$(basename "$0" .sh).png"
+        shot="$dir/$(basename "$0" .sh)${X_WM:+-$X_WM}.png"
         mkdir -p "$dir" && x_screenshot "$shot" 2>/dev/null && printf 'screen: %s\n' "$shot" >&2
     fi
     if [[ -n $HARNESS_LOG && -s $HARNESS_LOG ]]; then
