@@ -345,8 +345,13 @@ void Form::placeBeforeShowing()
 // keeps its place, and only the frame is remembered for its next showing.
 void Form::fitToFrame()
 {
-    if (!widget_->isVisible() ||
-        widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+    if (!widget_->isVisible() || keepMaximising())
+        return;
+    if (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    // Qt may report the state a moment after the manager changed it: a maximised frame is
+    // never taken for the frame of the window restored.
+    if (wm::isMaximised(widget_).value_or(false))
         return;
     const std::optional<QMargins> frame = wm::frameOf(widget_);
     if (!frame)
@@ -479,10 +484,39 @@ void Form::show()
 void Form::showMaximized()
 {
     realise();
-    if (!widget_->isVisible())
+    if (!widget_->isVisible()) {
         prepareShowing();
+        maximiseRequests_ = 0;
+        maximisePending_ = true;
+    }
     widget_->showMaximized();
     bringToFront();
+}
+
+// A manager may map a window asked for maximised as a normal window (marco does, now and
+// then, and keeps it so): once it has framed the window it is asked again, a few times at
+// most. Until the window is maximised, it is not placed at its restored bounds, which the
+// manager would take for the user's choice of a normal window.
+bool Form::keepMaximising()
+{
+    if (!maximisePending_)
+        return false;
+    // Until the manager has framed the window, the state on it is the program's own request.
+    if (!wm::frameOf(widget_))
+        return true;
+    const std::optional<bool> maximised = wm::isMaximised(widget_);
+    if (!maximised || *maximised) {
+        maximisePending_ = false;
+        return maximised.has_value();
+    }
+    constexpr int mostRequests = 3;
+    if (maximiseRequests_ == mostRequests) {
+        maximisePending_ = false;
+        return false;
+    }
+    ++maximiseRequests_;
+    wm::requestMaximised(widget_);
+    return true;
 }
 
 int Form::showModal()

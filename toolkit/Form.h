@@ -115,6 +115,7 @@ private:
     static void applyTabOrder(const std::vector<Control *> &controls);
     void place(const QMargins &frame);
     void fitToFrame();
+    bool keepMaximising();
     void bringToFront();
     static void activateFrontFormSoon();
     void unminimise();
@@ -141,6 +142,9 @@ private:
     bool centred_ = false;
     bool fixedSize_ = false;
     bool fitPending_ = false;
+    // Shown maximised, and not yet seen maximised by the window manager.
+    bool maximisePending_ = false;
+    int maximiseRequests_ = 0;
     Button *defaultButton_ = nullptr;
     Control *initialFocus_ = nullptr;
     std::vector<std::vector<Control *>> tabOrders_;

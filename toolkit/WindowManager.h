@@ -31,6 +31,13 @@ void watchFrames(std::function<void(QWidget *window)> changed);
 // no minimise, maximise or resize, neither as a button nor as a menu entry.
 void offerCloseBoxOnly(QWidget *window);
 
+// Whether the window manager has the window maximised both ways, as it says on the window;
+// nothing where windows have no window manager, or before the window exists.
+std::optional<bool> isMaximised(const QWidget *window);
+
+// Asks the window manager to maximise a window it has mapped, both ways.
+void requestMaximised(QWidget *window);
+
 // Has the window manager bring a window it minimised back in the state it had, maximised or
 // not, by mapping it again. False where windows have no window manager.
 bool restoreMinimised(QWidget *window);

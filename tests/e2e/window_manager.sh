@@ -82,11 +82,45 @@ title_point() {
     echo "$((x + w / 2)) $((y - t / 2))"
 }
 
+# frame_of ID: the window just below the root that holds ID (the manager's frame around it).
+frame_of() {
+    local id=$1 parent root
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    while parent=$(xwininfo -id "$id" -children 2>/dev/null | awk '/Parent window id:/ {print $4}') &&
+        [[ -n $parent && $((parent)) != $((root)) && $((parent)) != 0 ]]; do
+        id=$parent
+    done
+    echo $((id))
+}
+
+# drag_title ID DX DY: drags the window by its title bar, as a hand does: the button goes down
+# once the title bar is under the pointer (a compositing manager restacks its frames a moment
+# after it publishes the new order), and up once the window follows the pointer (a manager
+# that has not yet taken the pointer for the move would miss the release and stay moving).
 drag_title() {
-    local px py
+    local px py x0 y0 x y deadline jitter=0
     read -r px py <<<"$(title_point "$1")"
-    xdotool mousemove "$px" "$py" mousedown 1 mousemove $((px + 20)) $((py + 10)) \
-        mousemove $((px + $2)) $((py + $3)) mouseup 1
+    read -r x0 y0 _ <<<"$(x_window_geometry "$1")"
+    xdotool mousemove "$px" "$py"
+    deadline=$((SECONDS + 3))
+    local frame under
+    frame=$(frame_of "$1")
+    while under=$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p') &&
+        [[ -z $under || $(frame_of "$under") != "$frame" ]]; do
+        ((SECONDS < deadline)) || { _x_log "the title bar of $1 is not under the pointer"; break; }
+        sleep 0.05
+    done
+    xdotool mousedown 1 mousemove $((px + 20)) $((py + 10)) mousemove $((px + $2)) $((py + $3))
+    deadline=$((SECONDS + 3))
+    while :; do
+        read -r x y _ <<<"$(x_window_geometry "$1")"
+        [[ "$x $y" != "$x0 $y0" ]] && break
+        ((SECONDS < deadline)) || { _x_log "window $1 does not follow the drag"; break; }
+        jitter=$((1 - jitter))
+        xdotool mousemove $((px + $2 + jitter)) $((py + $3))
+        sleep 0.05
+    done
+    xdotool mousemove $((px + $2)) $((py + $3)) mouseup 1
 }
 
 # key_after_drag ID KEYS: types KEYS into the window just dragged until it is gone. A manager
@@ -400,23 +434,9 @@ modal_minimised_comes_back() {
     quit
 }
 
-# Known faults, one a line as "manager case: what happens"; such a case is reported, not run,
-# until its fault is mended.
-known_faults=(
-    "mutter centred_after_drag: the statement opened a second time stands behind the display window, which takes the drag's click"
-)
-
 # One case or a few by name (WM_CASES="restored_bounds initial_focus"), all by default.
 for case in ${WM_CASES:-initial_focus maximised_starts restored_bounds front_window_active modal_never_lost \
     modal_minimised_comes_back close_box_only centred_after_drag display_in_front_after_error}; do
-    known=""
-    for fault in "${known_faults[@]}"; do
-        [[ $fault == "$wm $case:"* ]] && known=${fault#*: }
-    done
-    if [[ -n $known ]]; then
-        echo "KNOWN FAULT, not run: [$wm] $case: $known"
-        continue
-    fi
     "$case"
 done
 echo "PASS: [$wm] window manager"
