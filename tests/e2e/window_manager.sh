@@ -93,12 +93,29 @@ frame_of() {
     echo $((id))
 }
 
+# wait_on_screen ID: the window's pixels are on the screen where the window is. A compositing
+# manager shows a window once the program has drawn it, and hands a click to what it shows:
+# before that, a click at the window's place goes to the window below.
+wait_on_screen() {
+    local x y w h deadline=$((SECONDS + 5)) tmp
+    tmp=$(harness_tmpdir)
+    while :; do
+        read -r x y w h <<<"$(x_window_geometry "$1")"
+        import -silent -window root -crop "${w}x${h}+${x}+${y}" +repage -depth 8 "rgb:$tmp/screen.rgb" 2>/dev/null
+        import -silent -window "$1" -depth 8 "rgb:$tmp/window.rgb" 2>/dev/null
+        cmp -s "$tmp/screen.rgb" "$tmp/window.rgb" && return 0
+        ((SECONDS < deadline)) || { _x_log "window $1 is not shown on the screen"; return 1; }
+        sleep 0.1
+    done
+}
+
 # drag_title ID DX DY: drags the window by its title bar, as a hand does: the button goes down
-# once the title bar is under the pointer (a compositing manager restacks its frames a moment
+# once the window is shown and its title bar is under the pointer (a compositing manager restacks its frames a moment
 # after it publishes the new order), and up once the window follows the pointer (a manager
 # that has not yet taken the pointer for the move would miss the release and stay moving).
 drag_title() {
     local px py x0 y0 x y deadline jitter=0
+    wait_on_screen "$1"
     read -r px py <<<"$(title_point "$1")"
     read -r x0 y0 _ <<<"$(x_window_geometry "$1")"
     xdotool mousemove "$px" "$py"

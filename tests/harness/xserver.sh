@@ -309,6 +309,10 @@ harness_fail() {
         shot="$dir/$(basename "$0" .sh)${X_WM:+-$X_WM}.png"
         mkdir -p "$dir" && x_screenshot "$shot" 2>/dev/null && printf 'screen: %s\n' "$shot" >&2
     fi
+    if [[ -n $X_DIR && -s $X_DIR/wm.log ]]; then
+        echo "--- window manager output (last lines) ---" >&2
+        tail -n "${HARNESS_WM_LOG_LINES:-10}" "$X_DIR/wm.log" >&2
+    fi
     if [[ -n $HARNESS_LOG && -s $HARNESS_LOG ]]; then
         echo "--- program output (last lines) ---" >&2
         tail -n 40 "$HARNESS_LOG" >&2
