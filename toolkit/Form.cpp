@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace tk {
 
 namespace {
@@ -121,8 +123,12 @@ Form::Form(const QString &caption)
     setBorder(BorderStyle::Sizeable);
 }
 
+Form *Form::toActivate_ = nullptr;
+
 Form::~Form()
 {
+    if (toActivate_ == this)
+        toActivate_ = nullptr;
     Application &application = Application::instance();
     if (application.frontForm() == this)
         application.setFrontForm(nullptr);
@@ -385,26 +391,25 @@ void Form::bringToFront()
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         widget_->raise();
     Application::instance().setFrontForm(this);
-    activateFrontFormSoon();
+    activateSoon();
 }
 
 // A window shown on the way to another (the display a lesson shows first) is only raised: one
 // activation goes to the window brought to the front last, once the handler has run. Two
 // activations for one click would race in the window manager, whose focus-stealing prevention
 // may then keep the first window active and stack the second one below it.
-void Form::activateFrontFormSoon()
+void Form::activateSoon()
 {
-    static bool pending = false;
+    const bool pending = toActivate_ != nullptr;
+    toActivate_ = this;
     if (pending)
         return;
-    pending = true;
     QMetaObject::invokeMethod(
         qApp,
         [] {
-            pending = false;
-            Form *front = Application::instance().frontForm();
-            if (front && front->isVisible() && !front->widget_->isActiveWindow())
-                front->widget_->activateWindow();
+            Form *form = std::exchange(toActivate_, nullptr);
+            if (form && form->isVisible())
+                form->widget_->activateWindow();
         },
         Qt::QueuedConnection);
 }
@@ -450,8 +455,6 @@ void Form::bringBackIfLost()
         place(frame_);
     }
     bringToFront();
-    // Qt may still take it for the active window: the manager is asked all the same.
-    widget_->activateWindow();
 }
 
 bool Form::isVisible() const

@@ -117,7 +117,7 @@ private:
     void fitToFrame();
     bool keepMaximising();
     void bringToFront();
-    static void activateFrontFormSoon();
+    void activateSoon();
     void unminimise();
     void hideWindow();
     void activated();
@@ -149,6 +149,8 @@ private:
     Control *initialFocus_ = nullptr;
     std::vector<std::vector<Control *>> tabOrders_;
     QEventLoop *modalLoop_ = nullptr;
+    // The window the program brought to the front last, until it is activated.
+    static Form *toActivate_;
     // The window a modal window blocks, and stands on, while it is open.
     Form *blocked_ = nullptr;
     ModalResult modalResult_ = None;
