@@ -63,6 +63,8 @@ private slots:
     void modalWindowBlocksTheOthersAndTimersKeepTicking();
     void modalReturnsToThePreviouslyActiveWindow();
     void minimisedModalComesBackWhenAnotherWindowIsActivated();
+    void minimisedModalComesBackAtOnceWithItsParent_data();
+    void minimisedModalComesBackAtOnceWithItsParent();
     void errorReportStandsOnTheWindowLastBroughtToTheFront();
     void closingTheMainWindowEndsTheLoopWithoutOtherCloseHandlers();
     void enterPressesTheDefaultButtonAndEscapeDoesNothing();
@@ -193,6 +195,42 @@ void FormsTest::minimisedModalComesBackWhenAnotherWindowIsActivated()
     windows.dialog->showModal();
     QVERIFY(minimised);
     QVERIFY(back);
+}
+
+void FormsTest::minimisedModalComesBackAtOnceWithItsParent_data()
+{
+    QTest::addColumn<bool>("parentToo");
+    QTest::newRow("the modal window alone") << false;
+    QTest::newRow("with the window it blocks") << true;
+}
+
+// Nothing else happens after the manager minimised it: the modal window is back by itself, in
+// front and active, and the window it blocks is back in the state it had (maximised).
+void FormsTest::minimisedModalComesBackAtOnceWithItsParent()
+{
+    QFETCH(bool, parentToo);
+    Windows windows;
+    windows.main->showMaximized();
+    QVERIFY(QTest::qWaitForWindowActive(windows.main->widget()));
+    bool back = false;
+    bool parentBack = false;
+    QTimer::singleShot(50, [&] {
+        // As a window manager does: minimised, the rest of the state kept.
+        if (parentToo)
+            windows.main->widget()->setWindowState(windows.main->widget()->windowState() |
+                                                   Qt::WindowMinimized);
+        windows.dialog->widget()->setWindowState(Qt::WindowMinimized);
+        QTimer::singleShot(300, [&] {
+            back = !windows.dialog->widget()->isMinimized() &&
+                   QApplication::activeWindow() == windows.dialog->widget();
+            parentBack = !windows.main->widget()->isMinimized();
+            windows.dialog->close();
+        });
+    });
+    windows.dialog->showModal();
+    QVERIFY(back);
+    QVERIFY(parentBack);
+    QVERIFY(windows.main->widget()->isMaximized());
 }
 
 // The handler of a window being shown shows another window, then fails: the box stands on
