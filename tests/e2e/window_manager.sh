@@ -412,6 +412,8 @@ wait_back_in_front() {
     done
     (($(stack_position "$about") > $(stack_position "$main"))) || fail "the about box came back behind the main menu after $1"
     xwininfo -id "$main" | grep -q 'IsViewable' || fail "the main menu stayed hidden after $1"
+    [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] ||
+        fail "the main menu came back un-maximised after $1"
 }
 
 # A modal box minimised is back at once: by the manager's own title-bar button where it offers
