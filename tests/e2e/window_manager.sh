@@ -386,21 +386,26 @@ front_window_active() {
     quit
 }
 
-# title_button ID: the centre of the minimise button of the frame around the window, where the
-# manager draws its buttons as windows of their own (openbox): the second-rightmost small
-# square in the title bar.
+# title_minimise_point ID: the centre of the minimise button of the frame around the window,
+# where the manager draws its buttons as windows of their own (openbox): of the small squares
+# shown at the right of the title bar, the leftmost (openbox's default buttons there are
+# minimise, maximise and close, the second drawn even where maximising is not offered).
 title_minimise_point() {
-    local frame x y w h l r t b
+    local frame x y w h l r t b id size px py
     read -r x y w h <<<"$(x_window_geometry "$1")"
     read -r l r t b <<<"$(x_frame_extents "$1")"
     frame=$(xwininfo -id "$1" -children | awk '/Parent window id:/ {print $4}')
-    xwininfo -id "$frame" -tree | awk -v top=$((y - t)) -v bar="$t" '
-        # "  0x...  (has no name): ()  16x16+300+3  +x+y"
-        $0 ~ /\(has no name\)/ && match($0, /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+  \+-?[0-9]+\+-?[0-9]+/) {
-            split(substr($0, RSTART, RLENGTH), f, /[x+ ]+/)
-            if (f[1] >= 8 && f[1] <= 30 && f[1] == f[2] && f[6] >= top && f[6] + f[2] <= top + bar)
-                print f[5] + int(f[1] / 2), f[6] + int(f[2] / 2)
-        }' | sort -n -k1,1 -u | tail -n 2 | head -n 1
+    # "  0x... (has no name): ()  12x12+250+3  +741+401": id, size, corner on the screen.
+    xwininfo -id "$frame" -tree | awk '$0 ~ /\(has no name\)/ {print $1, $(NF - 1), $NF}' |
+        while read -r id size px; do
+            [[ $size =~ ^([0-9]+)x([0-9]+) ]] || continue
+            local bw=${BASH_REMATCH[1]} bh=${BASH_REMATCH[2]}
+            [[ $px =~ ^\+(-?[0-9]+)\+(-?[0-9]+)$ ]] || continue
+            local bx=${BASH_REMATCH[1]} by=${BASH_REMATCH[2]}
+            ((bw >= 8 && bw <= 30 && bw == bh && by >= y - t && by + bh <= y)) || continue
+            ((bx > x + w / 2)) || continue
+            xwininfo -id "$id" | grep -q IsViewable && echo "$((bx + bw / 2)) $((by + bh / 2))"
+        done | sort -n -k1,1 | head -n 1
 }
 
 # wait_back_in_front WHAT: the about box is shown again, in front of the main menu, active.
