@@ -8,6 +8,7 @@
 #include "toolkit/DrawingThreads.h"
 #include "toolkit/FontPreparation.h"
 #include "toolkit/ScreenScale.h"
+#include "toolkit/WindowManager.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     const startup::CommandLine commandLine(argc, argv);
     if (const std::optional<int> status = commandLine.answer())
         return *status;
+    tk::wm::preferX11UnderWayland();
     tk::prepareDisplayConnection();
     if (const std::optional<int> status = commandLine.checkDisplay())
         return *status;
