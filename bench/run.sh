@@ -124,7 +124,7 @@ step_peer_rows() {
                     100 * server / wall, 100 * bareServer / bareWall)
             row("CPU per cycle step, " peer ", " label " (ms)",
                 cpu / 1e6 / steps, bareCpu / 1e6 / bareSteps)
-            # In an X server, a thin client's: the program against the peer.
+            # In an X server, as on a thin client: the program against the peer.
             if (label == "Xvfb") {
                 target("CPU per cycle step, the program, against " peer ", " label " (ms)",
                        program, cpu / 1e6 / steps, 0.75)
