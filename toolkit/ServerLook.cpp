@@ -94,17 +94,15 @@ Display findDisplay()
 
 void forgetPixmaps();
 
-// Found again for another connection (a test making a second application object).
+// Found once for each application object (a test may make a second one).
 Display &display()
 {
     static Display found;
-    static xcb_connection_t *looked = nullptr;
-    static bool looking = false;
-    if (qGuiApp && (!looking || looked != qtConnection())) {
-        if (looking)
+    static const QGuiApplication *lookedFor = nullptr;
+    if (qGuiApp && qGuiApp != lookedFor) {
+        if (lookedFor)
             forgetPixmaps();
-        looking = true;
-        looked = qtConnection();
+        lookedFor = qGuiApp;
         found = findDisplay();
     }
     return found;
@@ -409,6 +407,8 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::ZOrderChange:
+        // Before the control leaves its window: ours is in that window.
+        case QEvent::ParentAboutToChange:
         case QEvent::ParentChange:
             if (!shown_.empty() && watched->isWidgetType())
                 changed(static_cast<QWidget *>(watched), event->type());

@@ -173,6 +173,19 @@ private slots:
             lessonBox(click * 3)->click();
             checkpoint("lesson click", {lesson, display});
         }
+
+        // A control moved over the pictures is shown over them, also while they change
+        // under it, and they show again once it has gone.
+        F_simul->BitBtn2->setBounds(56, 60, 161, 49);
+        checkpoint("a button moved over the pictures", {display});
+        for (int click = 0; click < 4; ++click) {
+            lessonBox(click)->click();
+            checkpoint("lesson click under the button", {lesson, display});
+        }
+        F_simul->BitBtn2->setBounds(56, 384, 161, 49);
+        checkpoint("the button moved back", {display});
+        lessonBox(5)->click();
+        checkpoint("lesson click after the button left", {lesson, display});
         QCOMPARE(differing_, 0);
     }
 };
