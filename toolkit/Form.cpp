@@ -281,19 +281,7 @@ void Form::setAccessibleDescription(const QString &description)
 
 void Form::announce(const QString &text)
 {
-    QWidget *focused = widget_->focusWidget();
-    QPointer<QWidget> before = announcedTo_;
-    announcement_ = text;
-    announcedTo_ = focused;
-    if (before && before != focused)
-        accessibility::descriptionChanged(before);
-    if (focused)
-        accessibility::descriptionChanged(focused);
-}
-
-QString Form::announcementFor(const QWidget *control) const
-{
-    return control && control == announcedTo_ ? announcement_ : QString();
+    accessibility::announce(widget_, text);
 }
 
 Form *Form::of(const QWidget *widget)
@@ -378,8 +366,29 @@ void Form::bringToFront()
     // The offscreen platform used by the tests has no stacking order.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         widget_->raise();
-    widget_->activateWindow();
     Application::instance().setFrontForm(this);
+    activateFrontFormSoon();
+}
+
+// A window shown on the way to another (the display a lesson shows first) is only raised: one
+// activation goes to the window brought to the front last, once the handler has run. Two
+// activations for one click would race in the window manager, whose focus-stealing prevention
+// may then keep the first window active and stack the second one below it.
+void Form::activateFrontFormSoon()
+{
+    static bool pending = false;
+    if (pending)
+        return;
+    pending = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            pending = false;
+            Form *front = Application::instance().frontForm();
+            if (front && front->isVisible())
+                front->widget_->activateWindow();
+        },
+        Qt::QueuedConnection);
 }
 
 void Form::activated()
