@@ -149,6 +149,8 @@ public:
         }
         case QAccessible::Value:
             return hasText() ? fullText() : QString();
+        case QAccessible::Accelerator:
+            return shortcutText();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -273,6 +275,12 @@ public:
     }
 
 private:
+    QString shortcutText() const
+    {
+        const auto *button = dynamic_cast<const Button *>(control_);
+        return button ? button->shortcut().toString(QKeySequence::NativeText) : QString();
+    }
+
     // A hidden button is there for no one, not even through the screen reader.
     bool pressable() const
     {

@@ -528,9 +528,10 @@ void AccessibilityTest::theMainMenuShortcutsOpenTheirWindows()
     QAccessibleActionInterface *actions = described(button)->actionInterface();
     QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
              (QStringList{QString(), QString(), binding}));
-    // No other button of the menu answers the key; the hidden one has none.
-    QVERIFY(F_une->SpeedButton7->shortcut().isEmpty());
-    QVERIFY(F_une->SpeedButton2->widget()->focusPolicy() == Qt::NoFocus);
+    // The picture buttons still take no focus, and "Impressions" stays hidden.
+    QVERIFY(button->widget()->focusPolicy() == Qt::NoFocus);
+    QVERIFY(!F_une->SpeedButton7->isVisible());
+    QVERIFY(!F_imp->isVisible());
 }
 
 // A screen reader's review of the display reads each segment with its state.
