@@ -12,7 +12,8 @@
 #   orca_wait_said "$mark" 'Valeur obtenue : 1' 5 || harness_fail ...
 #
 # Orca, speech-dispatcher and its espeak-ng module get their own home,
-# configuration, runtime and log folders under the given folder; sound goes to
+# configuration and log folders under the given folder, and a runtime folder
+# among the harness's (a socket's path must stay short); sound goes to
 # libao's null driver, so nothing is played and no sound server is needed.
 # Both go with the harness's cleanup. Needs orca, speech-dispatcher,
 # speech-dispatcher-espeak-ng and espeak-ng (packaging/test-deps.txt).
@@ -38,7 +39,9 @@ orca_start() {
     ORCA_DIR=$1
     rm -rf "$ORCA_DIR"
     mkdir -p "$ORCA_DIR"/{home,config,cache,data,prefs,speechd/modules,speechd-log} || return 1
-    mkdir -m 0700 "$ORCA_DIR/runtime" || return 1
+    _harness_ensure_tmp || return 1
+    local runtime="$_HARNESS_TMP/orca-runtime"
+    mkdir -m 0700 "$runtime" || return 1
     ORCA_LOG="$ORCA_DIR/orca-debug.log"
     : >"$ORCA_LOG"
 
@@ -49,25 +52,25 @@ orca_start() {
     local env=(
         HOME="$ORCA_DIR/home"
         XDG_CONFIG_HOME="$ORCA_DIR/config" XDG_CACHE_HOME="$ORCA_DIR/cache"
-        XDG_DATA_HOME="$ORCA_DIR/data" XDG_RUNTIME_DIR="$ORCA_DIR/runtime"
-        SPEECHD_ADDRESS="unix_socket:$ORCA_DIR/runtime/speechd.sock"
+        XDG_DATA_HOME="$ORCA_DIR/data" XDG_RUNTIME_DIR="$runtime"
+        SPEECHD_ADDRESS="unix_socket:$runtime/speechd.sock"
         # Never a speech server of the user's, nor one started behind the test's back.
         SPEECHD_CMD=/bin/false
         LANGUAGE=fr LANG=C.UTF-8 LC_ALL=C.UTF-8
         GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
     )
     setsid -w env "${env[@]}" speech-dispatcher --run-single --timeout 0 \
-        --communication-method unix_socket --socket-path "$ORCA_DIR/runtime/speechd.sock" \
+        --communication-method unix_socket --socket-path "$runtime/speechd.sock" \
         --config-dir "$ORCA_DIR/speechd" --log-dir "$ORCA_DIR/speechd-log" \
-        --pid-file "$ORCA_DIR/runtime/speechd.pid" \
+        --pid-file "$runtime/speechd.pid" \
         >"$ORCA_DIR/speechd.out" 2>&1 </dev/null &
     HARNESS_PIDS+=("$!")
     local i
     for ((i = 0; i < 100; i++)); do
-        [[ -S $ORCA_DIR/runtime/speechd.sock ]] && break
+        [[ -S $runtime/speechd.sock ]] && break
         sleep 0.1
     done
-    [[ -S $ORCA_DIR/runtime/speechd.sock ]] || {
+    [[ -S $runtime/speechd.sock ]] || {
         _x_log "speech-dispatcher did not start within 10 s:"
         cat "$ORCA_DIR/speechd.out" >&2
         return 1
@@ -139,6 +142,7 @@ EOF
 import orca.debug
 orca.debug.debugLevel = orca.debug.LEVEL_INFO
 orca.debug.debugFile = open("$ORCA_LOG", "a", buffering=1)
+# kill -USR1 on Orca writes where its Python threads stand, for a test that waits on it.
 import faulthandler, signal
 faulthandler.register(signal.SIGUSR1, file=open("$ORCA_DIR/orca-stack.txt", "w"), all_threads=True)
 EOF
