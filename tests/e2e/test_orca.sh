@@ -109,14 +109,19 @@ x_key Tab
 
 check "the about box is said with its texts" \
     orca_key alt+a "A propos boîte de dialogue LUCIMAL v3.0, Quorvin"
-x_key Return
-x_wait_active "$main" 5 || harness_fail "the about box did not close"
+orca_key Return "LUCIMAL cadre" || harness_fail "the about box did not close"
+sleep 0.5
 
 # The lesson: its title once, then the value after each tick and untick.
 mark=$(orca_mark)
 open_by alt+c "Comment éclairer ?" "0 : barre du haut case à cocher non cochée" \
     "Agir sur les segments"
 check "the lesson's title is said once" said_once "$mark" "Agir sur les segments cadre"
+# No activation storm: the program activates the lesson alone; the window manager may give
+# the display, mapped first, the focus for a moment.
+activations=$(tail -n "+$((mark + 1))" "$ORCA_LOG" | grep -c "EVENT MANAGER: window:activate for")
+echo "opening the lesson: $activations window activations"
+check "opening the lesson raises no activation storm" test "$activations" -le 4
 check "ticking 0 says the value 1" orca_key space "Valeur obtenue : 1"
 orca_key Tab "1 : barre en haut à droite" || harness_fail "Tab does not reach box 1"
 check "ticking 1 says the value 3" orca_key space "Valeur obtenue : 3"

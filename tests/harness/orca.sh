@@ -76,7 +76,15 @@ orca_start() {
         return 1
     }
 
-    setsid -w env "${env[@]}" orca --user-prefs "$ORCA_DIR/prefs" \
+    # Orca refuses to start beside any other Orca of the same user, whatever its session
+    # (pgrep -x orca): a test's own Orca, on the test's private buses, stands beside the
+    # user's, or another test's, as a program of its own would.
+    setsid -w env "${env[@]}" /usr/bin/python3 -c '
+import runpy, sys
+sys.argv = ["orca"] + sys.argv[1:]
+main = runpy.run_path("/usr/bin/orca", run_name="orca_of_the_test")["main"]
+main.__globals__["otherOrcas"] = lambda: []
+sys.exit(main())' --user-prefs "$ORCA_DIR/prefs" \
         >"$ORCA_DIR/orca.out" 2>&1 </dev/null &
     ORCA_PID=$!
     HARNESS_PIDS+=("$ORCA_PID")
