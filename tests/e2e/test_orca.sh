@@ -101,7 +101,8 @@ review_to() {
 # the window titled TITLE.
 open_by() {
     check "$1 opens what \"$2\" opens" orca_key "$1" "$3" && return 0
-    review_to "$2" && orca_key KP_Divide "$4" 10 || harness_fail "cannot open \"$2\""
+    review_to "$2" || harness_fail "the review cursor does not reach \"$2\""
+    orca_key KP_Divide "$4" 10 || harness_fail "cannot open \"$2\""
     sleep 1
 }
 # Back from the review to the focus.
