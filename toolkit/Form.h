@@ -112,11 +112,14 @@ private:
     static void applyTabOrder(const std::vector<Control *> &controls);
     void place(const QMargins &frame);
     void fitToFrame();
+    bool keepMaximising();
     void bringToFront();
-    static void activateFrontFormSoon();
+    void activateSoon();
+    void unminimise();
     void hideWindow();
     void activated();
     void bringBackIfLost();
+    void minimised();
     void tellWindowManager();
 
     FormWidget *widget_;
@@ -134,10 +137,17 @@ private:
     bool centred_ = false;
     bool fixedSize_ = false;
     bool fitPending_ = false;
+    // Shown maximised, and not yet seen maximised by the window manager.
+    bool maximisePending_ = false;
+    int maximiseRequests_ = 0;
     Button *defaultButton_ = nullptr;
     Control *initialFocus_ = nullptr;
     std::vector<std::vector<Control *>> tabOrders_;
     QEventLoop *modalLoop_ = nullptr;
+    // The window the program brought to the front last, until it is activated.
+    static Form *toActivate_;
+    // The window a modal window blocks, and stands on, while it is open.
+    Form *blocked_ = nullptr;
     ModalResult modalResult_ = None;
 };
 
