@@ -262,6 +262,14 @@ public:
     }
     QVariant minimumStepSize() const override { return 1; }
 
+    // A picture's text stands where the picture does, so that a review of the window places it.
+    QRect characterRect(int offset) const override
+    {
+        if (isDescribedPicture() && offset >= 0 && offset < characterCount())
+            return rect();
+        return ReadOnlyText::characterRect(offset);
+    }
+
     QString fullText() const override
     {
         if (const auto *spin = dynamic_cast<const SpinEdit *>(control_))

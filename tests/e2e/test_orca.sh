@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the real Orca says, driven by keys alone as a blind pupil works: the main
 # menu's shortcuts said with their buttons, the about box's texts, the lesson's
-# title once and the value after each tick, a run of two steps of one second each
+# title once and the value after each tick, the display's segments with their
+# state in Orca's review, a run of two steps of one second each
 # step spoken, and a loop of 0-second steps that neither floods Orca nor delays
 # the next key. Orca's debug output stays in build/Testing/orca/ for reading.
 set -uo pipefail
@@ -130,6 +131,27 @@ orca_key Tab "2 : barre en bas à droite" || harness_fail "Tab does not reach bo
 check "ticking 2 says the value 7" orca_key space "Valeur obtenue : 7"
 orca_key shift+Tab "1 : barre en haut à droite" || harness_fail "Shift+Tab does not reach box 1"
 check "unticking 1 says the value 5" orca_key space "Valeur obtenue : 5"
+
+# The display, reached with the window manager's Alt+Tab, says what is lit, and its review
+# reads each segment with its state (the value 5: the top and the lower right bars).
+check "the display says its lit segments" \
+    orca_key alt+Tab "Segments allumés : barre du haut, barre en bas à droite"
+segments_in_review() {
+    local mark i
+    mark=$(orca_mark)
+    orca_key Insert+KP_Home "" || return 1
+    for ((i = 0; i < 8; i++)); do
+        orca_speech "$mark" | grep -qF "2 : barre en bas à droite, allumé" &&
+            orca_speech "$mark" | grep -qF "0 : barre du haut, allumé" &&
+            orca_speech "$mark" | grep -qF "6 : barre du milieu, éteint" && return 0
+        orca_key KP_Page_Up "" 2 || break
+    done
+    echo "  the review said:" >&2
+    orca_speech "$mark" | sed 's/^/    /' >&2
+    return 1
+}
+check "the display's review reads each segment with its state" segments_in_review
+orca_key alt+Tab "Agir sur les segments" || harness_fail "Alt+Tab does not go back to the lesson"
 orca_key alt+f "LUCIMAL cadre" || harness_fail "Alt+F did not close the lesson"
 
 # Each exercise's shortcut opens the cycle programmer; the title comes once.
