@@ -289,19 +289,7 @@ void Form::setAccessibleDescription(const QString &description)
 
 void Form::announce(const QString &text)
 {
-    QWidget *focused = widget_->focusWidget();
-    QPointer<QWidget> before = announcedTo_;
-    announcement_ = text;
-    announcedTo_ = focused;
-    if (before && before != focused)
-        accessibility::descriptionChanged(before);
-    if (focused)
-        accessibility::descriptionChanged(focused);
-}
-
-QString Form::announcementFor(const QWidget *control) const
-{
-    return control && control == announcedTo_ ? announcement_ : QString();
+    accessibility::announce(widget_, text);
 }
 
 Form *Form::of(const QWidget *widget)

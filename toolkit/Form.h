@@ -87,11 +87,8 @@ public:
     // What a screen reader says of the window beside its caption (what it shows as a whole).
     void setAccessibleDescription(const QString &description);
     QString accessibleDescription() const { return accessibleDescription_; }
-    // Has a screen reader say the text now: it is added to the description of the control
-    // that holds the window's focus, whose change the screen reader speaks. It stays there
-    // until the next announcement.
+    // Has a screen reader say the text for this window (see accessibility::announce).
     void announce(const QString &text);
-    QString announcementFor(const QWidget *control) const;
 
     // Where a centred window goes: half the free screen each way, truncated, never negative.
     static QPoint centredPosition(QSize screen, QSize outer);
@@ -130,8 +127,6 @@ private:
     QString caption_;
     BorderStyle border_ = BorderStyle::Sizeable;
     QString accessibleDescription_;
-    QString announcement_;
-    QPointer<QWidget> announcedTo_;
     QSize designedOuter_;
     // Where the frame's top left corner goes when the window is next shown.
     QPoint outerPosition_;
