@@ -45,7 +45,8 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
 # start_server I: an Xvfb on the two cores; sets display_I and server pid.
 displays=()
 start_server() {
-    local i=$1 fd=$tmp/display-$i n
+    local i=$1 n
+    local fd=$tmp/display-$i
     xauth -q -f "$XAUTHORITY" add ":$((900 + i))" MIT-MAGIC-COOKIE-1 "$cookie"
     taskset -c "$cores" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -auth "$XAUTHORITY" \
         3>"$fd" >/dev/null 2>&1 </dev/null &
