@@ -88,34 +88,58 @@ awk -v pb="$((pb2 - pb1))" -v po="$((po2 - po1))" -v qb="$((qb2 - qb1))" -v qo="
         click, (click > 0 && click <= 4096 ? "met" : "MISSED")
 }' >>"$rows"
 
-# Start-up PSS, both without MIT-SHM: each started in turn, read 1.5 s after its start. The
-# shared libraries' part of PSS follows whatever else maps them on the machine (other users'
-# Qt programs); the anonymous part, the process's own memory, is shown beside it.
-pss() {
-    "$@" >/dev/null 2>&1 &
-    local pid=$!
+# Start-up PSS, both without MIT-SHM: the program's probe and the peer are started together
+# (which one first alternates) and read together 1.5 s later, so that the pages of the shared
+# libraries both map are shared alike by whatever else runs on the machine at that moment.
+# Read apart, the shared libraries' part moved by up to 9 MiB between two reads a second apart.
+# Beside the whole PSS: the anonymous part, the process's own memory, and the PSS of each one's
+# own executable file, which no other process maps here (in a classroom every pupil's
+# program shares the same file).
+pss_read() {
+    local exe
+    exe=$(readlink "/proc/$1/exe") || exe=-
+    awk -v exe="$exe" '
+        FILENAME ~ /rollup/ { if (/^Pss:/) pss = $2; if (/^Pss_Anon:/) anon = $2; next }
+        /^[0-9a-f]+-[0-9a-f]+ / { own = ($NF == exe) }
+        own && /^Pss:/ { file += $2 }
+        END { printf "%d %d %d", pss + 0, anon + 0, file + 0 }' \
+        "/proc/$1/smaps_rollup" "/proc/$1/smaps" 2>/dev/null || printf '0 0 0'
+}
+pss_pair() {
+    local program peer
+    if (($1 % 2)); then
+        "$bin/lucimal-bench-menu-peer" --probe >/dev/null 2>&1 &
+        peer=$!
+        "$bin/lucimal-bench-startup-probe" >/dev/null 2>&1 &
+        program=$!
+    else
+        "$bin/lucimal-bench-startup-probe" >/dev/null 2>&1 &
+        program=$!
+        "$bin/lucimal-bench-menu-peer" --probe >/dev/null 2>&1 &
+        peer=$!
+    fi
     sleep 1.5
-    awk '/^Pss:/ { pss = $2 } /^Pss_Anon:/ { anon = $2 } END { print pss + 0, anon + 0 }' \
-        "/proc/$pid/smaps_rollup" 2>/dev/null || echo "0 0"
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    echo "$(pss_read "$program") $(pss_read "$peer")"
+    kill "$program" "$peer" 2>/dev/null
+    wait "$program" "$peer" 2>/dev/null
 }
 : >"$tmp/pss"
-for _ in 1 2 3 4 5; do
-    read -r a aa < <(pss "$bin/lucimal-bench-startup-probe")
-    read -r b ba < <(pss "$bin/lucimal-bench-menu-peer" --probe)
-    echo "$a $b $aa $ba" >>"$tmp/pss"
+for round in $(seq 10); do
+    pss_pair "$round" >>"$tmp/pss"
 done
-awk '{ a[NR] = $1; b[NR] = $2; aa[NR] = $3; ba[NR] = $4
-       r[NR] = ($2 > 0 ? $1 / $2 : 0); ra[NR] = ($4 > 0 ? $3 / $4 : 0) }
-    function median(v, n,   i, j, t) {
-        for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
-        return v[int((n + 1) / 2)]
+awk '{ a[NR] = $1; aa[NR] = $2; ae[NR] = $3; b[NR] = $4; ba[NR] = $5; be[NR] = $6
+       r[NR] = ($4 > 0 ? $1 / $4 : 0); ra[NR] = ($5 > 0 ? $2 / $5 : 0) }
+    function median(v, n,   i, j, t, w) {
+        for (i = 1; i <= n; i++) w[i] = v[i]
+        for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (w[j] < w[i]) { t = w[i]; w[i] = w[j]; w[j] = t }
+        return n % 2 ? w[(n + 1) / 2] : (w[n / 2] + w[n / 2 + 1]) / 2
     }
     END {
         n = NR; ratio = median(r, n); anon = median(ra, n)
-        printf "ROW\tstart-up PSS, Xvfb over TCP, both without MIT-SHM, against the menu peer (MiB)\t%.3f\t%.3f\t%.2f\tratio <= 1.0\t%s\n",
-            median(a, n) / 1024, median(b, n) / 1024, ratio, (ratio <= 1.0 ? "met" : "MISSED")
+        printf "ROW\tstart-up PSS, Xvfb over TCP, both without MIT-SHM, read together, against the menu peer (MiB)\t%.3f\t%.3f\t%.2f\tratio <= 1.0\t%s\n",
+            median(a, n) / 1024, median(b, n) / 1024, ratio, (ratio > 0 && ratio <= 1.0 ? "met" : "MISSED")
         printf "ROW\tstart-up PSS of anonymous memory, the same starts (MiB)\t%.3f\t%.3f\t%.2f\t-\t-\n",
             median(aa, n) / 1024, median(ba, n) / 1024, anon
+        printf "ROW\tstart-up PSS of its own executable file, the same starts (MiB)\t%.3f\t%.3f\t-\t-\t-\n",
+            median(ae, n) / 1024, median(be, n) / 1024
     }' "$tmp/pss" >>"$rows"
