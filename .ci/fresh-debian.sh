@@ -60,6 +60,10 @@ trap 'exit 129' HUP
 step "debootstrap --variant=minbase bookworm"
 base=$("$top/.ci/debian-base.sh") || fail "no minimal Debian 12"
 mkdir "$root" && tar --numeric-owner --xattrs -C "$root" -xzf "$base" || fail "cannot unpack $base"
+# The chroot is a mount point of its own, private, so that tests that lay mounts in it
+# (tests/harness/throwaway_root.sh) can keep them from this machine's.
+mount --bind "$root" "$root" && mount --make-private "$root" || fail "cannot bind the chroot on itself"
+mounted+=("$root")
 for m in proc dev sys; do
     case $m in
     proc) mount -t proc proc "$root/proc" ;;
@@ -157,6 +161,7 @@ step "./test.sh on the same system, with a private TMPDIR"
 "$top/.ci/dpkg-untouched.sh" "$root" chroot "$root" /usr/bin/env -i TERM=dumb \
     su - root -c 'case $(stat -c %a "${TMPDIR:-/tmp}") in 700) ;; *)
         echo "TMPDIR ${TMPDIR:-} is not a private folder of mode 0700" >&2; exit 1 ;; esac
+        echo "TMPDIR is $TMPDIR, mode 0700"
         export LANG=C.UTF-8; cd /src/lucimal && ./test.sh' >"$work/test.out" 2>&1
 status=$?
 tail -n 60 "$work/test.out"

@@ -22,6 +22,9 @@ if [[ ${1:-} != --inside ]]; then
     (($#)) || fail "usage: $0 COMMAND [ARGS...]"
     (($(id -u) == 0)) || fail "needs root"
     command -v unshare >/dev/null || fail "unshare is missing (util-linux)"
+    # The copy's mounts must not reach the machine's: they are made private, which needs /
+    # to be a mount point (a chroot that is a plain folder is not).
+    mountpoint -q / || fail "/ is not a mount point: in a chroot, bind its folder on itself first"
     layer=$(mktemp -d "${TMPDIR:-/tmp}/lucimal-root.XXXXXX") || fail "no temporary folder"
     status=0
     unshare --mount --propagation private -- "$0" --inside "$layer" "$@" || status=$?
