@@ -43,7 +43,10 @@ host_lucimal() {
 }
 host_before=$(host_lucimal)
 host_untouched() {
-    [[ $(host_lucimal) == "$host_before" ]] || fail "$1 reached the machine's own dpkg database"
+    local now
+    now=$(host_lucimal)
+    [[ $now == "$host_before" ]] ||
+        fail "$1 reached the machine's own dpkg database: lucimal was '$host_before', now '$now'"
 }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lucimal-package.XXXXXX") || fail "no temporary folder"

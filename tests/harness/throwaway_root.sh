@@ -6,8 +6,8 @@
 #   tests/harness/throwaway_root.sh COMMAND [ARGS...]
 #
 # The command runs in a mount namespace of its own, in which /etc, /usr and /var (and any
-# folder mounted below them) are overlays over the real ones, and every change goes to a
-# tmpfs: what apt and dpkg install, purge or log there is gone when the command ends, and the
+# folder mounted below them) are overlays over the real ones, dpkg's database is a copy, and
+# every change goes to a tmpfs: what apt and dpkg install, purge or log there is gone when the command ends, and the
 # machine's own dpkg database never lists it. Each run has its own copy, so tests may run in
 # parallel. Needs root (mounts). Inside, LUCIMAL_THROWAWAY_ROOT is set, and
 # LUCIMAL_HOST_DPKG names the machine's own dpkg folder as it is outside the copy.
@@ -42,6 +42,7 @@ export LUCIMAL_HOST_DPKG=/proc/self/fd/9
 
 mount -t tmpfs -o mode=0700 lucimal-root "$layer" || fail "cannot mount a tmpfs on $layer"
 mkdir "$layer/lower" "$layer/upper" "$layer/work"
+cp -a /var/lib/dpkg "$layer/dpkg" || fail "cannot copy the dpkg database"
 
 # A mount point as /proc/self/mountinfo writes it: blanks and the like octal-escaped.
 unescape() { printf '%b' "$1"; }
@@ -83,6 +84,10 @@ done
 for point in /etc /usr /var "${below[@]}"; do
     [[ -d $point ]] && overlay "$point"
 done
+# dpkg's database is copied rather than laid over: the machine's own dpkg may write it
+# meanwhile (an upgrade running beside the tests), and an overlay whose lower folder changes
+# under it fails with "Stale file handle".
+mount --bind "$layer/dpkg" /var/lib/dpkg || fail "cannot bind the copy of the dpkg database"
 # A file mounted below them (a container's /etc/resolv.conf) is bound back, read-only.
 for point in "${below[@]}"; do
     [[ -d $point ]] && continue
