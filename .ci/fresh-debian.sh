@@ -13,8 +13,9 @@
 #     program that finds none) and libpam-tmpdir (a private TMPDIR of mode 0700, given here
 #     by a login through su), it installs the test tools and passes; the system's dpkg
 #     database never lists lucimal meanwhile (.ci/dpkg-untouched.sh);
-#   - autopkgtest (null runner, on that system) of the package in LUCIMAL_DEB_DIR, or of one
-#     built there when it is unset.
+#   - autopkgtest (null runner, on that system) of the source and binary packages in
+#     LUCIMAL_DEB_DIR (packaging/build-deb.sh's output), or of ones built there when it is
+#     unset.
 # Needs root, debootstrap and the X harness's packages on this machine.
 set -uo pipefail
 
@@ -57,7 +58,7 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 # --- the fresh system ----------------------------------------------------------
-step "debootstrap --variant=minbase bookworm"
+step "debootstrap --variant=minbase bookworm (CI's cached base)"
 base=$("$top/.ci/debian-base.sh") || fail "no minimal Debian 12"
 mkdir "$root" && tar --numeric-owner --xattrs -C "$root" -xzf "$base" || fail "cannot unpack $base"
 # The chroot is a mount point of its own, private, so that tests that lay mounts in it
@@ -183,7 +184,7 @@ in_chroot sh -c 'ls /etc/rc[2-5].d/S*cups 2>/dev/null' | grep -q . && fail "inst
 step "autopkgtest of the package on the same system"
 mkdir -p "$root/src/deb"
 if [[ -n ${LUCIMAL_DEB_DIR:-} ]]; then
-    cp "$LUCIMAL_DEB_DIR"/lucimal_*.deb "$root/src/deb/" || fail "no package in $LUCIMAL_DEB_DIR"
+    cp "$LUCIMAL_DEB_DIR"/lucimal_*.{deb,dsc,tar.xz} "$root/src/deb/" || fail "no packages in $LUCIMAL_DEB_DIR"
 else
     in_chroot HOME=/root bash -c 'cd /src/lucimal && packaging/build-deb.sh /src/deb' >"$work/deb.out" 2>&1 || {
         tail -n 30 "$work/deb.out" >&2
@@ -195,7 +196,8 @@ in_chroot DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 inst
     tail -n 20 "$work/autopkgtest-install.out" >&2
     fail "cannot install autopkgtest"
 }
-in_chroot HOME=/root bash -c 'autopkgtest /src/deb/lucimal_*.deb /src/lucimal -- null' \
+# The source package's tests, as Debian's CI runs them, on the binary package.
+in_chroot HOME=/root bash -c 'autopkgtest /src/deb/lucimal_*.deb /src/deb/lucimal_*.dsc -- null' \
     >"$work/autopkgtest.out" 2>&1
 status=$?
 tail -n 15 "$work/autopkgtest.out"
