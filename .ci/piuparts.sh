@@ -36,7 +36,7 @@ started=$SECONDS
 piuparts --distribution=bookworm --mirror="$mirror main" --basetgz="$base" \
     --tmpdir="$work" --bindmount="$work/repo" \
     --extra-repo="deb [trusted=yes] file://$work/repo ./" \
-    --fail-on-broken-symlinks --warn-on-leftovers-after-purge \
+    --fail-on-broken-symlinks \
     "$deb" >"$work/piuparts.log" 2>&1 || {
     cp "$work/piuparts.log" "$debs/"
     grep -E ' (ERROR|FAIL):' "$work/piuparts.log" | head -n 40 >&2
