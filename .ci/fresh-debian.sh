@@ -178,7 +178,8 @@ for m in /proc/[0-9]*; do
 done
 in_chroot sh -c 'ls /etc/rc[2-5].d/S*cups 2>/dev/null' | grep -q . && fail "installing cups enabled the print server"
 [[ ! -e $root/usr/sbin/policy-rc.d ]] || fail "the set-up left its policy-rc.d behind"
-((status == 0)) || fail "./test.sh failed"
+# autopkgtest runs all the same, so that one report shows both.
+tests_status=$status
 
 # --- autopkgtest -------------------------------------------------------------------
 step "autopkgtest of the package on the same system"
@@ -205,4 +206,5 @@ tail -n 15 "$work/autopkgtest.out"
     grep -n -E 'FAIL|fail|error' "$work/autopkgtest.out" | tail -n 30
     fail "autopkgtest failed (status $status)"
 }
+((tests_status == 0)) || fail "./test.sh failed"
 step "done"
