@@ -89,9 +89,10 @@ TF_Prog::TF_Prog() : tk::Form(QStringLiteral("Cycle avec temporisations"))
     SpeedButton1->setBounds(216, 391, 161, 35);
     SpeedButton1->setGlyph(tk::Glyph::fromArtwork(art::GlyphId::LampOff, 18));
 
-    SpeedButton2 = add<tk::PictureButton>(QStringLiteral("Imprimer résultats"));
-    SpeedButton2->setBounds(216, 447, 161, 35);
-    SpeedButton2->setGlyph(tk::Glyph::fromArtwork(art::GlyphId::Printer, 18));
+    // Hidden unless the teacher's settings show it (shell/Startup.cpp); then it takes the
+    // focus in its place in the tab order, as the buttons around it do.
+    SpeedButton2 = addButton(QStringLiteral("Imprimer résultats"), 447,
+                             tk::Glyph::fromArtwork(art::GlyphId::Printer, 18));
     SpeedButton2->setVisible(false);
 
     BitBtn1 = add<tk::PushButton>(QString(), tk::ButtonKind::Close);
@@ -298,10 +299,10 @@ void TF_Prog::SpeedButton1Click()
 
 // A button disabled while it has the focus would hand it on to the next control in the tab
 // order, "&Fermer", where Enter would close the window: the focus goes to the button that
-// takes over instead.
+// takes over instead (a run can start by its access key while "Imprimer résultats" has it).
 void TF_Prog::boutonsmarche()
 {
-    const bool runButtonFocused = hasFocus(BitBtn4) || hasFocus(BitBtn2);
+    const bool runButtonFocused = hasFocus(BitBtn4) || hasFocus(BitBtn2) || hasFocus(SpeedButton2);
     BitBtn3->setEnabled(true);
     if (runButtonFocused)
         BitBtn3->widget()->setFocus();

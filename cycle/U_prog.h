@@ -45,7 +45,7 @@ public:
     tk::PushButton *BitBtn2;
     tk::PushButton *BitBtn3;
     tk::PictureButton *SpeedButton1;
-    tk::PictureButton *SpeedButton2;
+    tk::PushButton *SpeedButton2;
     tk::PushButton *BitBtn1;
     tk::Timer *Timer1;
 

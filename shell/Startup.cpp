@@ -8,6 +8,7 @@
 #include "lesson/U_manuel.h"
 #include "printing/U_imp.h"
 #include "resources/artwork/Artwork.h"
+#include "shell/TeacherSettings.h"
 #include "shell/U_about.h"
 #include "shell/U_une.h"
 #include "statement/U_enonce.h"
@@ -28,6 +29,12 @@ void createWindows()
     application.createForm(AboutBox);
 }
 
+void showPrintButtons(bool shown)
+{
+    F_une->SpeedButton7->setVisible(shown);
+    F_Prog->SpeedButton2->setVisible(shown);
+}
+
 int run()
 {
     tk::Application &application = tk::Application::instance();
@@ -35,6 +42,7 @@ int run()
     application.setTitle(QStringLiteral("LUCIMAL"));
     application.setDesktopEntry(QStringLiteral("fr.quorvin.lucimal"));
     createWindows();
+    showPrintButtons(teacher::printButtonsShown(teacher::settingsFile()));
     return application.run();
 }
 

@@ -8,7 +8,11 @@ namespace startup {
 
 // Creates every window, hidden, in the order the program relies on.
 void createWindows();
-// Title, French texts for the toolkit's own dialogs, windows, then the event loop.
+// Shows or hides the main menu's "Impressions" and the cycle programmer's "Imprimer résultats",
+// which the windows create hidden.
+void showPrintButtons(bool shown);
+// Title, French texts for the toolkit's own dialogs, windows, the teacher's settings, then the
+// event loop.
 int run();
 
 } // namespace startup

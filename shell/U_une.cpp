@@ -51,6 +51,9 @@ TF_une::TF_une() : tk::Form(QStringLiteral("LUCIMAL"))
     SpeedButton7->setBounds(209, 400, 191, 65);
     SpeedButton7->setGlyph(tk::Glyph::fromArtwork(art::GlyphId::Printer, 16));
     SpeedButton7->setGlyphSide(tk::GlyphSide::Right);
+    // Hidden unless the teacher's settings show it (shell/Startup.cpp). A picture button takes
+    // no focus: Alt+I presses it, a key no other button of the program uses.
+    SpeedButton7->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
     SpeedButton7->setVisible(false);
 
     setTabOrder({BitBtn1, BitBtn2});

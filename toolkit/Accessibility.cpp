@@ -110,6 +110,8 @@ public:
         }
         case QAccessible::Value:
             return hasText() ? fullText() : QString();
+        case QAccessible::Accelerator:
+            return shortcutText();
         default:
             return QAccessibleWidget::text(t);
         }
@@ -151,6 +153,14 @@ public:
                 names << toggleAction();
         }
         return names + QAccessibleWidget::actionNames();
+    }
+
+    // A button's own shortcut, which its caption does not show.
+    QStringList keyBindingsForAction(const QString &actionName) const override
+    {
+        if (actionName == pressAction() && !shortcutText().isEmpty())
+            return {shortcutText()};
+        return QAccessibleWidget::keyBindingsForAction(actionName);
     }
 
     // Pressing through the screen reader is a click, with the handler the mouse would run.
@@ -222,6 +232,12 @@ public:
     }
 
 private:
+    QString shortcutText() const
+    {
+        const auto *button = dynamic_cast<const Button *>(control_);
+        return button ? button->shortcut().toString(QKeySequence::NativeText) : QString();
+    }
+
     // A hidden button is there for no one, not even through the screen reader.
     bool pressable() const
     {

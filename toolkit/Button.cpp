@@ -147,6 +147,13 @@ QString Button::caption() const
     return caption_;
 }
 
+void Button::setShortcut(const QKeySequence &keys)
+{
+    shortcut_ = keys;
+    // Beside the access key that the caption gives the widget, which keeps its own.
+    whenRealised([this, keys] { buttonWidget()->grabShortcut(keys, Qt::WindowShortcut); });
+}
+
 void Button::setGlyph(const Glyph &glyph)
 {
     glyph_ = glyph;

@@ -6,6 +6,8 @@
 #include "toolkit/Control.h"
 #include "toolkit/Glyph.h"
 
+#include <QKeySequence>
+
 #include <functional>
 
 namespace tk {
@@ -46,6 +48,12 @@ public:
     void setKind(ButtonKind kind) { kind_ = kind; }
     ButtonKind kind() const { return kind_; }
 
+    // A key combination that clicks the button from anywhere in its window, as its access key
+    // does, for a button that has none or takes no focus. A screen reader says it with the
+    // button.
+    void setShortcut(const QKeySequence &keys);
+    QKeySequence shortcut() const { return shortcut_; }
+
     // Clicks the button as the user would; a disabled button does nothing.
     void click();
     bool isDown() const;
@@ -73,6 +81,7 @@ private:
     int margin_ = -1;
     int spacing_ = 4;
     Qt::FocusPolicy focusPolicy_ = Qt::StrongFocus;
+    QKeySequence shortcut_;
 };
 
 // A push button: takes the keyboard focus, Enter or the space bar click it while focused.

@@ -4,29 +4,17 @@
 #include "toolkit/PrintModule.h"
 
 #include "toolkit/Error.h"
+#include "toolkit/ExecutableFolder.h"
 #include "toolkit/PrintBackend.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QtGlobal>
-#include <climits>
 #include <dlfcn.h>
-#include <unistd.h>
 
 namespace tk {
 
 namespace {
-
-// The kernel's own word for where the executable is, not argv[0] searched along PATH.
-QString executableFolder()
-{
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return {};
-    const QString file = QString::fromLocal8Bit(path, length);
-    return file.startsWith(QLatin1Char('/')) ? QFileInfo(file).path() : QString();
-}
 
 PrintBackend *opened = nullptr;
 

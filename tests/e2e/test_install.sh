@@ -4,8 +4,10 @@
 # cmake --install into a private prefix: every file in its standard place,
 # the desktop entry and the AppStream metainfo accepted by their validators
 # (offline), the icons at their sizes, the launcher starting the program
-# in the data folder whatever folder it is started from, and the print
-# module found by a program in the installed bin folder.
+# in the data folder whatever folder it is started from (in the statements
+# shipped beside it once the prefix's settings folder is gone) and passing
+# its options on, and the print module found by a program in the installed
+# bin folder.
 set -uo pipefail
 
 source_dir=${LUCIMAL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -56,7 +58,8 @@ expected="$work/expected.txt"
     printf 'bin/%s\n' lucimal lucimal-launcher
     echo "$libdir/lucimal/lucimal_print_support.so"
     printf 'share/lucimal/%s\n' 0.BMP 1.BMP 0v.BMP 1v.BMP vir0.BMP vir1.BMP
-    printf 'etc/lucimal/%s\n' "${statements[@]}"
+    printf 'etc/lucimal/%s\n' "${statements[@]}" lucimal.conf
+    printf 'share/lucimal/shipped/%s\n' "${statements[@]}" lucimal.conf
     for size in "${sizes[@]}"; do
         echo "share/icons/hicolor/${size}x${size}/apps/fr.quorvin.lucimal.png"
     done
@@ -68,10 +71,17 @@ expected="$work/expected.txt"
 diff -u "$expected" "$work/installed.txt" >&2 || fail "the install does not hold exactly the expected files"
 [[ -x $prefix/bin/lucimal-launcher ]] || fail "the launcher is not executable"
 # The statements live with the settings; the data folder the program runs in links to them.
-for name in "${statements[@]}"; do
+# shipped/ holds them as built, and links to the pictures.
+for name in "${statements[@]}" lucimal.conf; do
     [[ $(readlink "$prefix/share/lucimal/$name") == "$prefix/etc/lucimal/$name" ]] ||
         fail "share/lucimal/$name does not link to etc/lucimal/$name"
     cmp -s "$build_dir/data/$name" "$prefix/share/lucimal/$name" || fail "share/lucimal/$name differs from the build's"
+    cmp -s "$build_dir/data/$name" "$prefix/share/lucimal/shipped/$name" ||
+        fail "share/lucimal/shipped/$name differs from the build's"
+done
+for name in 0.BMP 1.BMP 0v.BMP 1v.BMP vir0.BMP vir1.BMP; do
+    [[ $(readlink "$prefix/share/lucimal/shipped/$name") == "../$name" ]] ||
+        fail "share/lucimal/shipped/$name does not link to ../$name"
 done
 
 for size in "${sizes[@]}"; do
@@ -85,8 +95,8 @@ entry="$prefix/share/applications/fr.quorvin.lucimal.desktop"
 desktop-file-validate "$entry" >"$work/desktop.log" 2>&1
 status=$?
 cat "$work/desktop.log"
-# Hints are advice (two main categories are wanted); errors and warnings are not.
-if ((status != 0)) || grep -qE ': (error|warning):' "$work/desktop.log"; then
+# Hints count too: one of them is for two main categories, which some menus show twice.
+if ((status != 0)) || grep -qE ': (error|warning|hint):' "$work/desktop.log"; then
     fail "desktop-file-validate rejects the desktop entry"
 fi
 
@@ -109,20 +119,39 @@ appstreamcli validate-tree --no-net --strict "$prefix" || fail "appstreamcli rej
 mkdir "$work/elsewhere"
 runtime="$work/runtime"
 mkdir -m 0700 "$runtime"
-(cd "$work/elsewhere" && exec env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" \
-    "$prefix/bin/lucimal-launcher" </dev/null >"$work/launcher.log" 2>&1) &
-app=$!
-deadline=$((SECONDS + 10))
-until [[ $(readlink "/proc/$app/exe" 2>/dev/null) == "$prefix/bin/lucimal" ]]; do
-    kill -0 "$app" 2>/dev/null || {
-        cat "$work/launcher.log" >&2
-        fail "the launcher ended without starting the program"
-    }
-    ((SECONDS < deadline)) || fail "the launcher did not start $prefix/bin/lucimal within 10 s"
-    sleep 0.05
-done
-cwd=$(readlink "/proc/$app/cwd")
+# launcher_folder: starts the launcher, sets cwd to the folder the program runs in, ends it.
+launcher_folder() {
+    (cd "$work/elsewhere" && exec env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" \
+        "$prefix/bin/lucimal-launcher" </dev/null >"$work/launcher.log" 2>&1) &
+    app=$!
+    local deadline=$((SECONDS + 10))
+    until [[ $(readlink "/proc/$app/exe" 2>/dev/null) == "$prefix/bin/lucimal" ]]; do
+        kill -0 "$app" 2>/dev/null || {
+            cat "$work/launcher.log" >&2
+            fail "the launcher ended without starting the program"
+        }
+        ((SECONDS < deadline)) || fail "the launcher did not start $prefix/bin/lucimal within 10 s"
+        sleep 0.05
+    done
+    cwd=$(readlink "/proc/$app/cwd")
+    kill -TERM "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
+    app=""
+}
+launcher_folder
 [[ $cwd == "$prefix/share/lucimal" ]] || fail "the program runs in '$cwd', not in its data folder"
+# A copy of the tree without its settings folder, as a moved one: the statements shipped.
+mv "$prefix/etc/lucimal" "$work/settings"
+launcher_folder
+mv "$work/settings" "$prefix/etc/lucimal"
+[[ $cwd == "$prefix/share/lucimal/shipped" ]] ||
+    fail "without etc/lucimal the program runs in '$cwd', not among the shipped statements"
+# Options go through to the program, which answers without a display.
+version=$(env -u DISPLAY "$prefix/bin/lucimal-launcher" --version 2>&1)
+[[ $version == "lucimal 3.0" ]] || fail "lucimal-launcher --version printed '$version'"
+status=0
+env -u DISPLAY "$prefix/bin/lucimal-launcher" --frobnicate 2>/dev/null || status=$?
+((status == 2)) || fail "lucimal-launcher --frobnicate ended with status $status, not 2"
 
 # --- print module ------------------------------------------------------------
 # The module is found from the executable's own place in the moved tree: a print test run

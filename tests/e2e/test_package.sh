@@ -5,8 +5,10 @@
 # (packaging/build-deb.sh), apt installs it, the program started by the desktop
 # entry's command from / with an empty HOME runs the installed binary in
 # /usr/share/lucimal, draws the display from the installed pictures and shows the
-# statement as the teacher changed it in /etc/lucimal, a reinstall keeps that change,
-# and purging leaves nothing behind.
+# statement as the teacher changed it in /etc/lucimal, impressions=oui in
+# /etc/lucimal/lucimal.conf (or, unpacked with dpkg-deb -x, in the copy's own
+# etc/lucimal) shows both print buttons and prints a graded report, a reinstall
+# keeps both changes, and purging leaves nothing behind.
 # All of it happens in a throwaway copy of the system (tests/harness/throwaway_root.sh):
 # the machine's own packages never change, and its dpkg database never lists lucimal.
 # Mounting that copy needs root, so this runs only as root (as in CI). With
@@ -103,8 +105,9 @@ expected="$work/expected.txt"
 {
     printf '/usr/bin/%s\n' lucimal lucimal-launcher
     echo "$print_module"
-    printf '/usr/share/lucimal/%s\n' "${pictures[@]}" "${statements[@]}"
-    printf '/etc/lucimal/%s\n' "${statements[@]}"
+    printf '/usr/share/lucimal/%s\n' "${pictures[@]}" "${statements[@]}" lucimal.conf
+    printf '/usr/share/lucimal/shipped/%s\n' "${pictures[@]}" "${statements[@]}" lucimal.conf
+    printf '/etc/lucimal/%s\n' "${statements[@]}" lucimal.conf
     for size in "${sizes[@]}"; do
         echo "/usr/share/icons/hicolor/${size}x${size}/apps/fr.quorvin.lucimal.png"
     done
@@ -128,8 +131,52 @@ done
 [[ $(field Maintainer) == "Quorvin <paquets@quorvin.fr>" ]] || fail "maintainer is '$(field Maintainer)'"
 [[ $(field Package) == lucimal ]] || fail "package name is '$(field Package)'"
 dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null | sort >"$work/conffiles.txt"
-printf '/etc/lucimal/%s\n' "${statements[@]}" | sort | diff -u - "$work/conffiles.txt" >&2 ||
-    fail "the statements are not the package's conffiles"
+printf '/etc/lucimal/%s\n' "${statements[@]}" lucimal.conf | sort | diff -u - "$work/conffiles.txt" >&2 ||
+    fail "the statements and lucimal.conf are not the package's conffiles"
+
+# --- the teacher's print setting ------------------------------------------------
+# impressions=oui written into the installed /etc/lucimal/lucimal.conf shows both print
+# buttons of the program started by the menu entry's command, and exercise 3 done wrong,
+# printed from "Imprimer résultats" through a private cupsd, gives its graded report
+# (tests/e2e/print_setting.sh). After the reinstall the file and the buttons are still there.
+# print_setting_run DIR COMMAND...: that run, with COMMAND started in DIR.
+print_setting_run() {
+    local dir=$1
+    shift
+    (
+        # shellcheck source=SCRIPTDIR/print_setting.sh
+        source "$source_dir/tests/e2e/print_setting.sh"
+        # shellcheck source=SCRIPTDIR/../harness/cups.sh
+        source "$source_dir/tests/harness/cups.sh"
+        harness_cleanup_on_exit # also stops cupsd
+        t=$(harness_tmpdir)
+        xserver_start || harness_fail "cannot start the X server"
+        cups_start || harness_fail "cannot start the private cupsd"
+        cups_add_pdf_queue lucimal-package || harness_fail "cannot add the cups-pdf queue"
+        mkdir -m 0700 "$t/home"
+        harness_spawn "$dir" env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME \
+            HOME="$t/home" "$@"
+        app=$HARNESS_PID
+        main=$(x_wait_window LUCIMAL 20) || harness_fail "the window LUCIMAL did not appear"
+        x_wait_maximised "$main" 5 || harness_fail "LUCIMAL is not maximised"
+        x_wait_active "$main" 5 || x_focus "$main" || harness_fail "LUCIMAL does not get the focus"
+        x_wait_painted "$main" 5 || true
+        print_buttons_shown
+        print_exercise3_done_wrong
+        setting_quit
+        ! grep -q lucimal.conf "$HARNESS_LOG" || { cat "$HARNESS_LOG" >&2; harness_fail "the program refused its lucimal.conf"; }
+    ) || exit 1
+}
+
+# Unpacked without installing, on a machine with no /etc/lucimal: the copy reads the
+# lucimal.conf unpacked beside its statements, found from its own place. (A machine that keeps
+# an /etc/lucimal of its own has the copy obey that one instead.)
+if [[ ! -e /etc/lucimal ]]; then
+    unpacked=$work/unpacked
+    dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x failed"
+    sed -i 's/^impressions=non$/impressions=oui/' "$unpacked/etc/lucimal/lucimal.conf"
+    print_setting_run / "$unpacked/usr/bin/lucimal-launcher"
+fi
 
 # --- install -----------------------------------------------------------------
 # A copy of an earlier install visible in the throwaway root goes first (there only).
@@ -280,8 +327,15 @@ shows_changed_statement() {
 run_from_menu "$work/statement-1.png"
 shows_changed_statement "$work/statement-1.png" "after the change"
 
+grep -qx 'impressions=non' /etc/lucimal/lucimal.conf || fail "the installed lucimal.conf does not say impressions=non"
+sed -i 's/^impressions=non$/impressions=oui/' /etc/lucimal/lucimal.conf
+setting=$(md5sum </etc/lucimal/lucimal.conf)
+print_setting_run / "${command[@]}"
+
 # --- reinstall: the teacher's statement stays ----------------------------------
 apt_quiet install --reinstall "$deb"
+[[ $(md5sum </etc/lucimal/lucimal.conf) == "$setting" ]] || fail "the reinstall replaced the changed lucimal.conf"
+print_setting_run / "${command[@]}"
 [[ $(md5sum </etc/lucimal/TRAV12.TXT) == "$changed" ]] || fail "the reinstall replaced the changed statement"
 [[ -L /usr/share/lucimal/TRAV12.TXT ]] || fail "the reinstall lost the link to the statement"
 run_from_menu "$work/statement-2.png"

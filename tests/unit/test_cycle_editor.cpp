@@ -226,7 +226,7 @@ void CycleEditorTest::rightColumnStandsWhereDesigned_data()
     QTest::newRow("SpeedButton1") << "SpeedButton1" << QRect(216, 391, 161, 35)
                                   << "Eteindre segments" << true << false;
     QTest::newRow("SpeedButton2") << "SpeedButton2" << QRect(216, 447, 161, 35)
-                                  << "Imprimer résultats" << false << false;
+                                  << "Imprimer résultats" << false << true;
     QTest::newRow("BitBtn1") << "BitBtn1" << QRect(216, 498, 161, 35) << "&Fermer" << true << true;
 }
 
