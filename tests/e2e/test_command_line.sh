@@ -61,7 +61,7 @@ check() {
 
 usage="Utilisation : lucimal *-h, --help*-v, --version*"
 version="lucimal $(sed -n '1s/^lucimal (\([^)-]*\).*/\1/p' "$source_dir/debian/changelog")"
-[[ $version == "lucimal 3.0" ]] || fail "debian/changelog gives the version '$version'"
+[[ $version == "lucimal 3.0.1" ]] || fail "debian/changelog gives the version '$version'"
 see_help=" (voir lucimal --help)."
 no_display="lucimal : aucun affichage graphique n'a pu être ouvert"
 
