@@ -48,7 +48,7 @@ host_untouched() {
     local now
     now=$(host_lucimal)
     [[ $now == "$host_before" ]] ||
-        fail "$1 reached the machine's own dpkg database: lucimal was '$host_before', now '$now'"
+        fail "the machine's own dpkg database changed during $1: lucimal was '$host_before', now '$now'"
 }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lucimal-package.XXXXXX") || fail "no temporary folder"
