@@ -49,6 +49,8 @@ TAboutBox::TAboutBox() : tk::Form(QStringLiteral("A propos"))
     OKButton->onClick = [this] { OKButtonClick(); };
     setDefaultButton(OKButton);
     setInitialFocus(OKButton);
+    // Said with the dialog as it opens: a screen reader leaves out labels this short.
+    setAccessibleDescription(ProductName->caption() + QStringLiteral(", ") + Maker->caption());
 }
 
 void TAboutBox::OKButtonClick()

@@ -56,6 +56,14 @@ TF_une::TF_une() : tk::Form(QStringLiteral("LUCIMAL"))
     SpeedButton7->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
     SpeedButton7->setVisible(false);
 
+    // The picture buttons take no focus: the keyboard reaches them by these, which no window
+    // of the program uses as an access key.
+    SpeedButton2->setShortcut(QKeySequence(Qt::ALT | Qt::Key_1));
+    SpeedButton8->setShortcut(QKeySequence(Qt::ALT | Qt::Key_2));
+    SpeedButton9->setShortcut(QKeySequence(Qt::ALT | Qt::Key_3));
+    SpeedButton10->setShortcut(QKeySequence(Qt::ALT | Qt::Key_4));
+    SpeedButton1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
+
     setTabOrder({BitBtn1, BitBtn2});
     setInitialFocus(BitBtn1);
 

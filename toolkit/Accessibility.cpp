@@ -18,11 +18,34 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
 
 namespace tk::accessibility {
 
 namespace {
+
+bool forcedListening = false;
+std::function<void(const QAccessibleEvent &)> eventWatcher;
+
+// Every event the toolkit raises goes through here.
+void raiseEvent(QAccessibleEvent *event)
+{
+    if (eventWatcher)
+        eventWatcher(*event);
+    QAccessible::updateAccessibility(event);
+}
+
+// Whether an assistive technology listens: only then are events raised and announcements made.
+bool listening()
+{
+    return forcedListening || QAccessible::isActive();
+}
 
 Control *controlOf(const QObject *object)
 {
@@ -78,6 +101,21 @@ public:
     }
 };
 
+// A key combination written the way AT-SPI toolkits write accelerators ("<Alt>1").
+QString acceleratorText(const QKeySequence &keys)
+{
+    const QKeyCombination combination = keys[0];
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    QString text;
+    if (modifiers & Qt::ControlModifier)
+        text += QStringLiteral("<Control>");
+    if (modifiers & Qt::AltModifier)
+        text += QStringLiteral("<Alt>");
+    if (modifiers & Qt::ShiftModifier)
+        text += QStringLiteral("<Shift>");
+    return text + QKeySequence(combination.key()).toString(QKeySequence::PortableText).toLower();
+}
+
 // One description for every toolkit control: what it is comes from the control itself, so
 // that its name and value are those its window gave it, whenever Qt builds this interface.
 class ControlInterface : public QAccessibleWidget,
@@ -100,12 +138,13 @@ public:
             QString description = control_->accessibleDescription();
             if (description.isEmpty())
                 description = widget()->toolTip();
-            const Form *form = Form::of(widget());
-            const QString announced = form ? form->announcementFor(widget()) : QString();
-            if (!announced.isEmpty())
-                description = description.isEmpty()
-                                  ? announced
-                                  : description + QStringLiteral(", ") + announced;
+            // The pupil hears a field's limits with it, rather than learning them from a clamp.
+            if (const auto *spin = dynamic_cast<const SpinEdit *>(control_)) {
+                const QString limits =
+                    QStringLiteral("de %1 à %2").arg(spin->minValue()).arg(spin->maxValue());
+                description =
+                    description.isEmpty() ? limits : description + QStringLiteral(", ") + limits;
+            }
             return description;
         }
         case QAccessible::Value:
@@ -155,11 +194,12 @@ public:
         return names + QAccessibleWidget::actionNames();
     }
 
-    // A button's own shortcut, which its caption does not show.
+    // A button's shortcut, as a toolkit's accelerator: "<mnemonic>;<full path>;<accelerator>".
     QStringList keyBindingsForAction(const QString &actionName) const override
     {
-        if (actionName == pressAction() && !shortcutText().isEmpty())
-            return {shortcutText()};
+        const auto *button = dynamic_cast<const Button *>(control_);
+        if (button && !button->shortcut().isEmpty() && actionName == pressAction())
+            return {QString(), QString(), acceleratorText(button->shortcut())};
         return QAccessibleWidget::keyBindingsForAction(actionName);
     }
 
@@ -222,12 +262,23 @@ public:
     }
     QVariant minimumStepSize() const override { return 1; }
 
+    // A picture's text stands where the picture does, so that a review of the window places it.
+    QRect characterRect(int offset) const override
+    {
+        if (isDescribedPicture() && offset >= 0 && offset < characterCount())
+            return rect();
+        return ReadOnlyText::characterRect(offset);
+    }
+
     QString fullText() const override
     {
         if (const auto *spin = dynamic_cast<const SpinEdit *>(control_))
             return spin->text();
         if (const auto *label = dynamic_cast<const Label *>(control_))
             return label->caption();
+        if (isDescribedPicture())
+            return control_->accessibleName() + QStringLiteral(", ") +
+                   control_->accessibleDescription();
         return {};
     }
 
@@ -262,7 +313,17 @@ private:
     }
 
     bool hasValue() const { return dynamic_cast<const SpinEdit *>(control_) || isReadout(); }
-    bool hasText() const { return dynamic_cast<const SpinEdit *>(control_) || isReadout(); }
+    bool hasText() const
+    {
+        return dynamic_cast<const SpinEdit *>(control_) || isReadout() || isDescribedPicture();
+    }
+    // A picture that says what it shows (a segment, lit or not) reads as its name and that, as
+    // a text: a screen reader's review of the window reads texts as they are, and keeps names.
+    bool isDescribedPicture() const
+    {
+        return dynamic_cast<const Image *>(control_) &&
+               !control_->accessibleDescription().isEmpty();
+    }
     // A label named apart from its caption reads out what the caption shows.
     bool isReadout() const
     {
@@ -309,6 +370,88 @@ private:
     Form *form_;
 };
 
+// Where a window's announcements are said: a widget that stays hidden and that a screen reader
+// sees as a notification, shown to it (and it alone) whenever there is something to say. Orca
+// speaks a notification as it appears, after what it is saying; a changed name or description
+// reaches it from Qt 6.4 without its text, and is not spoken.
+class Notice : public QWidget
+{
+public:
+    explicit Notice(QWidget *window) : QWidget(window)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        resize(0, 0);
+        hide();
+        later_.setSingleShot(true);
+        QObject::connect(&later_, &QTimer::timeout, this, [this] { speakNow(); });
+    }
+
+    static Notice *of(const QWidget *widget, bool make)
+    {
+        QWidget *window = widget->window();
+        for (QObject *child : window->children()) {
+            if (auto *notice = dynamic_cast<Notice *>(child))
+                return notice;
+        }
+        return make ? new Notice(window) : nullptr;
+    }
+
+    // The first announcement is said at once; one that follows within the second waits for
+    // the end of it, and only the latest of those is said.
+    void say(const QString &text)
+    {
+        pending_ = text;
+        if (later_.isActive())
+            return;
+        const qint64 since = spoken_.isValid() ? spoken_.elapsed() : gapMilliseconds;
+        if (since >= gapMilliseconds)
+            speakNow();
+        else
+            later_.start(int(gapMilliseconds - since));
+    }
+
+    QString text() const { return text_; }
+    QString lastText() const { return pending_.isNull() ? text_ : pending_; }
+
+private:
+    static constexpr qint64 gapMilliseconds = 1000;
+
+    void speakNow()
+    {
+        text_ = pending_;
+        pending_.clear();
+        spoken_.start();
+        // The new name first, so that a screen reader that keeps names asks again.
+        QAccessibleEvent named(this, QAccessible::NameChanged);
+        raiseEvent(&named);
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        raiseEvent(&shown);
+    }
+
+    QString text_;
+    QString pending_;
+    QElapsedTimer spoken_;
+    QTimer later_;
+};
+
+class NoticeInterface : public QAccessibleWidget
+{
+public:
+    explicit NoticeInterface(Notice *notice)
+        : QAccessibleWidget(notice, QAccessible::Notification), notice_(notice)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? notice_->text() : QString();
+    }
+
+private:
+    Notice *notice_;
+};
+
 Form *describedForm(const QObject *object)
 {
     Form *form = object && object->isWidgetType() ? formOf(object) : nullptr;
@@ -327,6 +470,8 @@ Control *describedControl(const QObject *object)
 
 QAccessibleInterface *interfaceFor(const QString &, QObject *object)
 {
+    if (auto *notice = dynamic_cast<Notice *>(object))
+        return new NoticeInterface(notice);
     if (Form *form = describedForm(object))
         return new FormInterface(static_cast<QWidget *>(object), form);
     if (Control *control = describedControl(object))
@@ -347,7 +492,7 @@ void install()
 
 void adopt(QWidget *widget)
 {
-    if (!QAccessible::isActive())
+    if (!listening())
         return;
     if (!describedForm(widget) && !describedControl(widget))
         return;
@@ -359,34 +504,115 @@ void adopt(QWidget *widget)
 
 void nameChanged(QWidget *widget)
 {
-    if (!widget || !QAccessible::isActive())
+    if (!widget || !listening())
         return;
     QAccessibleEvent event(widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    raiseEvent(&event);
 }
+
+namespace {
+
+// Descriptions that a running cycle changes at every step (the current field, the lit
+// segments) are read when asked for; a screen reader that keeps them is told of the changes
+// at most once a second, each changed widget once, so that a fast cycle cannot flood it.
+class DescriptionChanges
+{
+public:
+    static DescriptionChanges &instance()
+    {
+        static DescriptionChanges changes;
+        return changes;
+    }
+
+    void add(QWidget *widget)
+    {
+        if (!changed_.contains(widget))
+            changed_.append(widget);
+        if (flush_.isActive())
+            return;
+        const qint64 since = told_.isValid() ? told_.elapsed() : gapMilliseconds;
+        // Once the handler that made the change has run, to tell of all its changes together.
+        flush_.start(int(std::max<qint64>(0, gapMilliseconds - since)));
+    }
+
+private:
+    static constexpr qint64 gapMilliseconds = 1000;
+
+    DescriptionChanges()
+    {
+        flush_.setSingleShot(true);
+        QObject::connect(&flush_, &QTimer::timeout, [this] { tell(); });
+    }
+
+    void tell()
+    {
+        told_.start();
+        const QList<QPointer<QWidget>> changed = std::exchange(changed_, {});
+        for (const QPointer<QWidget> &widget : changed) {
+            if (!widget)
+                continue;
+            QAccessibleEvent event(widget.data(), QAccessible::DescriptionChanged);
+            raiseEvent(&event);
+        }
+    }
+
+    QList<QPointer<QWidget>> changed_;
+    QElapsedTimer told_;
+    QTimer flush_;
+};
+
+} // namespace
 
 void descriptionChanged(QWidget *widget)
 {
-    if (!widget || !QAccessible::isActive())
+    if (!widget || !listening())
         return;
-    QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+    // Qt's own interfaces (text boxes, radio buttons) read the description from the widget.
+    if (!describedForm(widget) && !describedControl(widget)) {
+        if (const Control *control = controlOf(widget))
+            widget->setAccessibleDescription(control->accessibleDescription());
+        return;
+    }
+    DescriptionChanges::instance().add(widget);
 }
 
 void valueChanged(QWidget *widget, int value)
 {
-    if (!widget || !QAccessible::isActive())
+    if (!widget || !listening())
         return;
     QAccessibleValueChangeEvent event(widget, value);
-    QAccessible::updateAccessibility(&event);
+    raiseEvent(&event);
 }
 
 void textChanged(QWidget *widget, const QString &before, const QString &after)
 {
-    if (!widget || !QAccessible::isActive() || before == after)
+    if (!widget || !listening() || before == after)
         return;
     QAccessibleTextUpdateEvent event(widget, 0, before, after);
-    QAccessible::updateAccessibility(&event);
+    raiseEvent(&event);
+}
+
+void setListening(bool listening)
+{
+    forcedListening = listening;
+}
+
+void watchEvents(std::function<void(const QAccessibleEvent &)> watcher)
+{
+    eventWatcher = std::move(watcher);
+}
+
+void announce(QWidget *widget, const QString &text)
+{
+    if (!widget || !listening())
+        return;
+    Notice::of(widget, true)->say(text);
+}
+
+QString lastAnnouncement(const QWidget *widget)
+{
+    const Notice *notice = widget ? Notice::of(widget, false) : nullptr;
+    return notice ? notice->lastText() : QString();
 }
 
 } // namespace tk::accessibility

@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include <functional>
+
+class QAccessibleEvent;
 class QString;
 class QWidget;
 
@@ -22,5 +25,17 @@ void nameChanged(QWidget *widget);
 void descriptionChanged(QWidget *widget);
 void valueChanged(QWidget *widget, int value);
 void textChanged(QWidget *widget, const QString &before, const QString &after);
+
+// Has a screen reader say the text soon, for the window that holds the widget, after what it
+// is saying. Announcements are the one kind of speech a window starts by itself: a window
+// speaks at most one a second, the latest, so that a running cycle cannot flood the screen
+// reader. Nothing is done, and nothing kept, while no assistive technology listens.
+void announce(QWidget *widget, const QString &text);
+// The announcement a window last made or is about to make.
+QString lastAnnouncement(const QWidget *widget);
+// Behaves as if an assistive technology listened, on a platform with none (the tests').
+void setListening(bool listening);
+// Sees every event the toolkit raises for a screen reader, for the tests.
+void watchEvents(std::function<void(const QAccessibleEvent &)> watcher);
 
 } // namespace tk::accessibility

@@ -434,11 +434,10 @@ void Control::setAccessibleDescription(const QString &description)
     if (accessibleDescription_ == description)
         return;
     accessibleDescription_ = description;
-    // The control's interface reads its description from here. Qt's setter, which tells a
-    // screen reader of the change, makes the widget's interface at every call: it is called
-    // only while one listens.
-    if (widget_ && QAccessible::isActive())
-        widget_->setAccessibleDescription(description);
+    // The control's interface reads its description from here; a screen reader is told of the
+    // change while one listens.
+    if (widget_)
+        accessibility::descriptionChanged(widget_);
 }
 
 void Control::shownNameChanged()

@@ -5,9 +5,19 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
+
 namespace tk {
 
-FontPreparation::FontPreparation() : thread_([] { FcInit(); }) {}
+FontPreparation::FontPreparation()
+{
+    // Where no thread can start, the reading is done here: it only moves earlier.
+    try {
+        thread_ = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        FcInit();
+    }
+}
 
 FontPreparation::~FontPreparation()
 {

@@ -9,7 +9,8 @@ namespace tk {
 
 // The first caption of a program waits for fontconfig to read its whole configuration, a good
 // part of the start. Begun before the application object is made, the reading runs on a
-// thread of its own while Qt loads its platform and connects to the display.
+// thread of its own while Qt loads its platform and connects to the display; where no thread
+// can start, it is done at once on the caller's.
 class FontPreparation
 {
 public:

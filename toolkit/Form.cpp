@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace tk {
 
 namespace {
@@ -86,9 +88,11 @@ protected:
     void changeEvent(QEvent *event) override
     {
         QWidget::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange)
+        if (event->type() == QEvent::WindowStateChange) {
             form_->fitToFrame();
-        else if (event->type() == QEvent::ActivationChange && isActiveWindow())
+            if (isMinimized())
+                form_->minimised();
+        } else if (event->type() == QEvent::ActivationChange && isActiveWindow())
             form_->activated();
     }
 
@@ -119,8 +123,12 @@ Form::Form(const QString &caption)
     setBorder(BorderStyle::Sizeable);
 }
 
+Form *Form::toActivate_ = nullptr;
+
 Form::~Form()
 {
+    if (toActivate_ == this)
+        toActivate_ = nullptr;
     Application &application = Application::instance();
     if (application.frontForm() == this)
         application.setFrontForm(nullptr);
@@ -281,19 +289,7 @@ void Form::setAccessibleDescription(const QString &description)
 
 void Form::announce(const QString &text)
 {
-    QWidget *focused = widget_->focusWidget();
-    QPointer<QWidget> before = announcedTo_;
-    announcement_ = text;
-    announcedTo_ = focused;
-    if (before && before != focused)
-        accessibility::descriptionChanged(before);
-    if (focused)
-        accessibility::descriptionChanged(focused);
-}
-
-QString Form::announcementFor(const QWidget *control) const
-{
-    return control && control == announcedTo_ ? announcement_ : QString();
+    accessibility::announce(widget_, text);
 }
 
 Form *Form::of(const QWidget *widget)
@@ -343,8 +339,13 @@ void Form::placeBeforeShowing()
 // keeps its place, and only the frame is remembered for its next showing.
 void Form::fitToFrame()
 {
-    if (!widget_->isVisible() ||
-        widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+    if (!widget_->isVisible() || keepMaximising())
+        return;
+    if (widget_->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    // Qt may report the state a moment after the manager changed it: a maximised frame is
+    // never taken for the frame of the window restored.
+    if (wm::isMaximised(widget_).value_or(false))
         return;
     const std::optional<QMargins> frame = wm::frameOf(widget_);
     if (!frame)
@@ -373,13 +374,39 @@ void Form::hideWindow()
 
 void Form::bringToFront()
 {
-    if (widget_->isMinimized())
-        widget_->showNormal();
+    unminimise();
     // The offscreen platform used by the tests has no stacking order.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         widget_->raise();
-    widget_->activateWindow();
     Application::instance().setFrontForm(this);
+    activateSoon();
+}
+
+// A window shown on the way to another (the display a lesson shows first) is only raised: one
+// activation goes to the window brought to the front last, once the handler has run. Two
+// activations for one click would race in the window manager, whose focus-stealing prevention
+// may then keep the first window active and stack the second one below it.
+void Form::activateSoon()
+{
+    const bool pending = toActivate_ != nullptr;
+    toActivate_ = this;
+    if (pending)
+        return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            Form *form = std::exchange(toActivate_, nullptr);
+            if (form && form->isVisible())
+                form->widget_->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
+// Back from the window manager's minimise in the state it had before, maximised or not.
+void Form::unminimise()
+{
+    if (widget_->isMinimized() && !wm::restoreMinimised(widget_))
+        widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
 }
 
 void Form::activated()
@@ -392,15 +419,27 @@ void Form::activated()
             modal->widget_, [modal] { modal->bringBackIfLost(); }, Qt::QueuedConnection);
 }
 
-// A window manager may minimise a modal window (or hide it with the window it blocks): the
-// program would wait for a window nobody can see. Any window of the program that becomes
-// active brings it back in front, placed as on a new showing.
+// A modal window offers no minimise, but a window manager may minimise it all the same, or
+// minimise the window it blocks and the modal window with it: the program would then wait for
+// a window nobody can see, with nothing to click. Both come back at once.
+void Form::minimised()
+{
+    Form *modal = Application::instance().modalForm();
+    if (modal)
+        QMetaObject::invokeMethod(
+            modal->widget_, [modal] { modal->bringBackIfLost(); }, Qt::QueuedConnection);
+}
+
+// The modal window back in front of the window it blocks, active, placed as on a new showing;
+// also when any other window of the program becomes active while it is open.
 void Form::bringBackIfLost()
 {
     if (!isModal() || !widget_->isVisible())
         return;
+    if (blocked_ && blocked_->isVisible())
+        blocked_->unminimise();
     if (widget_->isMinimized()) {
-        widget_->showNormal();
+        unminimise();
         place(frame_);
     }
     bringToFront();
@@ -436,10 +475,39 @@ void Form::show()
 void Form::showMaximized()
 {
     realise();
-    if (!widget_->isVisible())
+    if (!widget_->isVisible()) {
         prepareShowing();
+        maximiseRequests_ = 0;
+        maximisePending_ = true;
+    }
     widget_->showMaximized();
     bringToFront();
+}
+
+// A manager may map a window asked for maximised as a normal window (marco does, now and
+// then, and keeps it so): once it has framed the window it is asked again, a few times at
+// most. Until the window is maximised, it is not placed at its restored bounds, which the
+// manager would take for the user's choice of a normal window.
+bool Form::keepMaximising()
+{
+    if (!maximisePending_)
+        return false;
+    // Until the manager has framed the window, the state on it is the program's own request.
+    if (!wm::frameOf(widget_))
+        return true;
+    const std::optional<bool> maximised = wm::isMaximised(widget_);
+    if (!maximised || *maximised) {
+        maximisePending_ = false;
+        return maximised.has_value();
+    }
+    constexpr int mostRequests = 3;
+    if (maximiseRequests_ == mostRequests) {
+        maximisePending_ = false;
+        return false;
+    }
+    ++maximiseRequests_;
+    wm::requestMaximised(widget_);
+    return true;
 }
 
 int Form::showModal()
@@ -453,9 +521,10 @@ int Form::showModal()
     Form *blocked = Form::of(previous);
     if (!blocked || !blocked->isVisible())
         blocked = application.mainForm();
-    if (blocked && blocked != this && blocked->isVisible()) {
+    blocked_ = blocked && blocked != this && blocked->isVisible() ? blocked : nullptr;
+    if (blocked_) {
         widget_->winId();
-        widget_->windowHandle()->setTransientParent(blocked->widget_->windowHandle());
+        widget_->windowHandle()->setTransientParent(blocked_->widget_->windowHandle());
     }
 
     QEventLoop loop;
@@ -471,7 +540,10 @@ int Form::showModal()
     widget_->setWindowModality(Qt::NonModal);
     if (widget_->windowHandle())
         widget_->windowHandle()->setTransientParent(nullptr);
-    if (previous)
+    blocked_ = nullptr;
+    if (Form *before = Form::of(previous); before && before->isVisible())
+        before->bringToFront();
+    else if (previous)
         previous->activateWindow();
     return modalResult_;
 }

@@ -87,11 +87,8 @@ public:
     // What a screen reader says of the window beside its caption (what it shows as a whole).
     void setAccessibleDescription(const QString &description);
     QString accessibleDescription() const { return accessibleDescription_; }
-    // Has a screen reader say the text now: it is added to the description of the control
-    // that holds the window's focus, whose change the screen reader speaks. It stays there
-    // until the next announcement.
+    // Has a screen reader say the text for this window (see accessibility::announce).
     void announce(const QString &text);
-    QString announcementFor(const QWidget *control) const;
 
     // Where a centred window goes: half the free screen each way, truncated, never negative.
     static QPoint centredPosition(QSize screen, QSize outer);
@@ -115,10 +112,14 @@ private:
     static void applyTabOrder(const std::vector<Control *> &controls);
     void place(const QMargins &frame);
     void fitToFrame();
+    bool keepMaximising();
     void bringToFront();
+    void activateSoon();
+    void unminimise();
     void hideWindow();
     void activated();
     void bringBackIfLost();
+    void minimised();
     void tellWindowManager();
 
     FormWidget *widget_;
@@ -126,8 +127,6 @@ private:
     QString caption_;
     BorderStyle border_ = BorderStyle::Sizeable;
     QString accessibleDescription_;
-    QString announcement_;
-    QPointer<QWidget> announcedTo_;
     QSize designedOuter_;
     // Where the frame's top left corner goes when the window is next shown.
     QPoint outerPosition_;
@@ -138,10 +137,17 @@ private:
     bool centred_ = false;
     bool fixedSize_ = false;
     bool fitPending_ = false;
+    // Shown maximised, and not yet seen maximised by the window manager.
+    bool maximisePending_ = false;
+    int maximiseRequests_ = 0;
     Button *defaultButton_ = nullptr;
     Control *initialFocus_ = nullptr;
     std::vector<std::vector<Control *>> tabOrders_;
     QEventLoop *modalLoop_ = nullptr;
+    // The window the program brought to the front last, until it is activated.
+    static Form *toActivate_;
+    // The window a modal window blocks, and stands on, while it is open.
+    Form *blocked_ = nullptr;
     ModalResult modalResult_ = None;
 };
 

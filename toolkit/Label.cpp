@@ -5,7 +5,6 @@
 
 #include "toolkit/Accessibility.h"
 #include "toolkit/CopiedLook.h"
-#include "toolkit/Form.h"
 
 #include <QLabel>
 #include <QPicture>
@@ -93,8 +92,8 @@ void Label::setCaption(const QString &caption)
     const int value = caption.toInt(&number);
     if (number)
         accessibility::valueChanged(qtWidget(), value);
-    if (Form *form = Form::of(qtWidget()); form && announced_)
-        form->announce(accessibleName() + QStringLiteral(" : ") + caption);
+    if (announced_)
+        accessibility::announce(qtWidget(), accessibleName() + QStringLiteral(" : ") + caption);
 }
 
 QString Label::caption() const

@@ -46,9 +46,26 @@ void PrintThread::start()
     stopping_ = false;
     thread_ = new QThread;
     thread_->setObjectName(QStringLiteral("print"));
+    thread_->start();
+    // Refused by the system (no address space or threads left): the calls run on the caller's
+    // thread instead, and the next call tries again.
+    if (!thread_->isRunning()) {
+        delete thread_;
+        thread_ = nullptr;
+        return;
+    }
     context_ = new QObject;
     context_->moveToThread(thread_);
-    thread_->start();
+}
+
+void PrintThread::runHere(Call &call)
+{
+    try {
+        call.work(call.deadline);
+    } catch (...) {
+        call.error = std::current_exception();
+    }
+    call.done = true;
 }
 
 bool PrintThread::stop()
@@ -73,6 +90,10 @@ bool PrintThread::stop()
 void PrintThread::queue(const std::shared_ptr<Call> &call)
 {
     start();
+    if (!thread_) {
+        runHere(*call);
+        return;
+    }
     ++pending_;
     QMetaObject::invokeMethod(
         context_,

@@ -18,6 +18,8 @@ namespace tk {
 // user's clicks and keys wait until the call is over, as they would during any handler. A call
 // that has not ended within its bound is given up: the caller hears of it at once, the call
 // still runs to its end on the print thread, and calls that had not started are dropped.
+// Where the system refuses to start the thread, each call runs on the caller's thread, to its
+// end.
 class PrintThread
 {
 public:
@@ -48,6 +50,7 @@ private:
     struct Call;
 
     void start();
+    static void runHere(Call &call);
     void queue(const std::shared_ptr<Call> &call);
 
     QThread *thread_ = nullptr;

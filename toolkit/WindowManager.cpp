@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -73,6 +74,16 @@ private:
 
 } // namespace
 
+void preferX11UnderWayland()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    const bool wayland =
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    if (wayland)
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 bool drawsFrames()
 {
     return connection() != nullptr;
@@ -134,6 +145,84 @@ void offerCloseBoxOnly(QWidget *window)
     const xcb_atom_t motif = motifHintsAtom(c);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif,
                         motif, 32, hints.size(), hints.data());
+}
+
+namespace {
+
+xcb_atom_t stateAtom(xcb_connection_t *c)
+{
+    static const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    return state;
+}
+
+std::array<xcb_atom_t, 2> maximisedAtoms(xcb_connection_t *c)
+{
+    static const std::array<xcb_atom_t, 2> maximised{atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                                     atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+    return maximised;
+}
+
+} // namespace
+
+std::optional<bool> isMaximised(const QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, false, id, stateAtom(c), XCB_ATOM_ATOM, 0, 32), nullptr);
+    if (!reply)
+        return std::nullopt;
+    int found = 0;
+    if (reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        for (const xcb_atom_t wanted : maximisedAtoms(c))
+            found += std::count(atoms, atoms + count, wanted) > 0;
+    }
+    free(reply);
+    return found == 2;
+}
+
+void requestMaximised(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    // The request of the window-manager specification: add both states, from an application.
+    enum : quint32
+    {
+        Add = 1,
+        FromApplication = 1
+    };
+    const std::array<xcb_atom_t, 2> maximised = maximisedAtoms(c);
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window->winId());
+    event.type = stateAtom(c);
+    event.data.data32[0] = Add;
+    event.data.data32[1] = maximised[0];
+    event.data.data32[2] = maximised[1];
+    event.data.data32[3] = FromApplication;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, false, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+}
+
+bool restoreMinimised(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return false;
+    // A client maps its iconic window to make it normal again; the manager keeps the rest of
+    // its state, where Qt would ask for the un-maximised state it believes the window is in.
+    xcb_map_window(c, static_cast<xcb_window_t>(window->winId()));
+    xcb_flush(c);
+    return true;
 }
 
 } // namespace tk::wm

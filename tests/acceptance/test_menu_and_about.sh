@@ -47,8 +47,9 @@ xdotool mousemove --sync --window "$main" 93 385
 sleep 1.5
 tooltip_shown && harness_fail "a tooltip is shown over \"A propos...\""
 
-# The letters of the picture buttons' captions are no access keys.
-x_key alt+e alt+c alt+i alt+n
+# The letters of the picture buttons' captions are no access keys (Alt+C, the lesson's
+# shortcut, is no underlined letter of its caption).
+x_key alt+e alt+x alt+i alt+n
 only_main_menu "a key press"
 
 x_key alt+a

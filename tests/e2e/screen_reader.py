@@ -12,6 +12,7 @@ from atspi_user import (
     application,
     check_value_limits,
     control,
+    descendants,
     controls,
     fail,
     has_state,
@@ -99,11 +100,11 @@ def lesson(app, menu, events):
     if value_of(readout) != 6:
         fail(f"the readout's value is {value_of(readout)}, not 6")
     events.wait("object:property-change:accessible-value", "Valeur obtenue", "a tick")
-    # The new value is said on the control that has the focus, the first box.
-    focused = [b for b in boxes.values() if has_state(b, pyatspi.STATE_FOCUSED)]
-    if len(focused) != 1 or "Valeur obtenue : 6" not in focused[0].description:
-        fail(f"the focused box does not say the value: {[(b.name, b.description) for b in focused]}")
-    events.wait("object:property-change:accessible-description", focused[0].name, "a tick")
+    # The new value is announced by the lesson, as a notification that appears.
+    events.wait("object:state-changed:showing", "Valeur obtenue : 6", "a tick")
+    notices = [n for n in descendants(lesson) if n.getRoleName() == "notification"]
+    if [n.name for n in notices] != ["Valeur obtenue : 6"]:
+        fail(f"the lesson announces {[n.name for n in notices]}, not the value 6")
     expect_display(display, {1, 2}, "1 and 2 ticked")
 
     action(push_button(lesson, "Fermer"), "Press")
@@ -144,7 +145,7 @@ def exercise_one(app, menu, events):
 
     def current_step():
         current = [
-            f for f in controls(prog, "spin button") if f.description == "étape en cours"
+            f for f in controls(prog, "spin button") if f.description.startswith("étape en cours,")
         ]
         if len(current) > 1:
             fail(f"several current steps: {[f.name for f in current]}")
@@ -189,6 +190,7 @@ def scenario():
     events = Events(
         "object:property-change:accessible-value",
         "object:property-change:accessible-description",
+        "object:state-changed:showing",
     )
     lesson(app, menu, events)
     exercise_one(app, menu, events)

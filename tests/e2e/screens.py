@@ -6,12 +6,17 @@ designed size and place; in one that does not, every control can be scrolled
 into view, which is tried for real on the farthest one.
 
 Arguments: the available area "x y w h" and the screen "w h" in device
-pixels, then the scale. AT-SPI gives
+pixels, then the scale the program draws at. AT-SPI gives
 places in Qt's device-independent pixels, so everything is compared in those.
+With SCREENS_PICTURES naming a folder, a picture of each window's client area
+is kept there, once it has stopped changing, for tests/e2e/compare_design.py.
 """
 
+import hashlib
+import os
 import subprocess
 import sys
+import time
 
 import pyatspi
 
@@ -170,6 +175,25 @@ def settled(caption, win):
                     f"X: {x_client(caption)})", probe)
 
 
+def keep_picture(caption):
+    """The window's client area as X shows it, once two grabs a moment apart agree."""
+    folder = os.environ.get("SCREENS_PICTURES")
+    if not folder:
+        return
+    path = os.path.join(folder, caption + ".png")
+    before = None
+    for _ in range(25):
+        subprocess.run(["import", "-silent", "-window", x_window(caption), "-strip", "png:" + path],
+                       check=True)
+        with open(path, "rb") as f:
+            now = hashlib.md5(f.read()).hexdigest()
+        if now == before:
+            return
+        before = now
+        time.sleep(0.2)
+    fail(f"{caption!r} is still changing")
+
+
 def check_window(app, caption):
     role, (kind, width, height), place = WINDOWS[caption]
     win = window(app, role, caption)
@@ -178,21 +202,25 @@ def check_window(app, caption):
     outer = (client[0] - fl, client[1] - ft, client[2] + fl + fr, client[3] + ft + fb)
     inside(outer, AREA, f"{caption!r} with its frame")
     designed = (width, height) if kind == "client" else (width - fl - fr, height - ft - fb)
-    fits = designed[0] + fl + fr <= AREA[2] + SLACK and designed[1] + ft + fb <= AREA[3] + SLACK
+    outer_size = (designed[0] + fl + fr, designed[1] + ft + fb)
+    # Within the rounding of a fractional scale, a window as large as the area may be taken
+    # either way; beyond it, one that fits never scrolls and one that does not always does.
+    fits = all(o <= a - SLACK for o, a in zip(outer_size, AREA[2:]))
+    too_large = any(o > a + SLACK for o, a in zip(outer_size, AREA[2:]))
     scrolls = check_reachable(win)
-    if fits:
-        if scrolls:
-            fail(f"{caption!r} fits the screen but scrolls")
+    if scrolls and fits:
+        fail(f"{caption!r} fits the screen but scrolls")
+    if not scrolls:
+        if too_large:
+            fail(f"{caption!r} does not fit the screen and has no scroll bars")
         near(client[2:], designed, f"{caption!r}'s client size")
-        outer_size = (designed[0] + fl + fr, designed[1] + ft + fb)
         if place is None:
             place = ((SCREEN[0] - outer_size[0]) // 2, (SCREEN[1] - outer_size[1]) // 2)
         # As designed, moved only as far as it takes to be inside the area.
         left = max(AREA[0], min(place[0], AREA[0] + AREA[2] - outer_size[0]))
         top = max(AREA[1], min(place[1], AREA[1] + AREA[3] - outer_size[1]))
         near(outer[:2], (left, top), f"{caption!r}'s place")
-    elif not scrolls:
-        fail(f"{caption!r} does not fit the screen and has no scroll bars")
+    keep_picture(caption)
     return win
 
 
@@ -203,6 +231,7 @@ def scenario():
         fail("the main menu is not shown")
     inside(extents(menu), AREA, "the main menu's client area")
     check_reachable(menu)
+    keep_picture("LUCIMAL")
 
     action(control(menu, "push button", "Comment éclairer ?"), "Press")
     check_window(app, "Agir sur les segments")

@@ -82,11 +82,62 @@ title_point() {
     echo "$((x + w / 2)) $((y - t / 2))"
 }
 
+# frame_of ID: the window just below the root that holds ID (the manager's frame around it).
+frame_of() {
+    local id=$1 parent root
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    while parent=$(xwininfo -id "$id" -children 2>/dev/null | awk '/Parent window id:/ {print $4}') &&
+        [[ -n $parent && $((parent)) != $((root)) && $((parent)) != 0 ]]; do
+        id=$parent
+    done
+    echo $((id))
+}
+
+# wait_on_screen ID: the window's pixels are on the screen where the window is. A compositing
+# manager shows a window once the program has drawn it, and hands a click to what it shows:
+# before that, a click at the window's place goes to the window below.
+wait_on_screen() {
+    local x y w h deadline=$((SECONDS + 5)) tmp
+    tmp=$(harness_tmpdir)
+    while :; do
+        read -r x y w h <<<"$(x_window_geometry "$1")"
+        import -silent -window root -crop "${w}x${h}+${x}+${y}" +repage -depth 8 "rgb:$tmp/screen.rgb" 2>/dev/null
+        import -silent -window "$1" -depth 8 "rgb:$tmp/window.rgb" 2>/dev/null
+        cmp -s "$tmp/screen.rgb" "$tmp/window.rgb" && return 0
+        ((SECONDS < deadline)) || { _x_log "window $1 is not shown on the screen"; return 1; }
+        sleep 0.1
+    done
+}
+
+# drag_title ID DX DY: drags the window by its title bar, as a hand does: the button goes down
+# once the window is shown and its title bar is under the pointer (a compositing manager restacks its frames a moment
+# after it publishes the new order), and up once the window follows the pointer (a manager
+# that has not yet taken the pointer for the move would miss the release and stay moving).
 drag_title() {
-    local px py
+    local px py x0 y0 x y deadline jitter=0
+    wait_on_screen "$1"
     read -r px py <<<"$(title_point "$1")"
-    xdotool mousemove "$px" "$py" mousedown 1 mousemove $((px + 20)) $((py + 10)) \
-        mousemove $((px + $2)) $((py + $3)) mouseup 1
+    read -r x0 y0 _ <<<"$(x_window_geometry "$1")"
+    xdotool mousemove "$px" "$py"
+    deadline=$((SECONDS + 3))
+    local frame under
+    frame=$(frame_of "$1")
+    while under=$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p') &&
+        [[ -z $under || $(frame_of "$under") != "$frame" ]]; do
+        ((SECONDS < deadline)) || { _x_log "the title bar of $1 is not under the pointer"; break; }
+        sleep 0.05
+    done
+    xdotool mousedown 1 mousemove $((px + 20)) $((py + 10)) mousemove $((px + $2)) $((py + $3))
+    deadline=$((SECONDS + 3))
+    while :; do
+        read -r x y _ <<<"$(x_window_geometry "$1")"
+        [[ "$x $y" != "$x0 $y0" ]] && break
+        ((SECONDS < deadline)) || { _x_log "window $1 does not follow the drag"; break; }
+        jitter=$((1 - jitter))
+        xdotool mousemove $((px + $2 + jitter)) $((py + $3))
+        sleep 0.05
+    done
+    xdotool mousemove $((px + $2)) $((py + $3)) mouseup 1
 }
 
 # key_after_drag ID KEYS: types KEYS into the window just dragged until it is gone. A manager
@@ -166,29 +217,10 @@ modal_never_lost() {
     check_close_box_only "$about" "the about box"
     wait_centred "$about" "the about box"
 
-    # Minimised anyway (the window manager's own command). Where the main menu stays on the
-    # screen the pupil clicks it; where it went with its transient box, a task bar's activation
-    # brings it back. Either way the about box comes back in front, centred, with the focus.
-    # A manager that reads the hints may refuse to minimise it at all.
+    # Minimised anyway (the window manager's own command): it comes back at once by itself, in
+    # front, centred, with the focus (a manager that reads the hints may refuse to minimise it).
     xdotool windowminimize "$about"
-    local click=no
-    if ! x_wait_gone "$about" 2 2>/dev/null; then
-        [[ $(xprop -id "$about" -notype _NET_WM_ALLOWED_ACTIONS) != *MINIMIZE* ]] ||
-            fail "$wm offers to minimise the about box but did not"
-        click=refused
-    elif xwininfo -id "$main" | grep -q 'IsViewable'; then
-        click=yes
-        x_click_at "$main" 1100 900
-    else
-        x_focus "$main" >/dev/null 2>&1 || true
-    fi
-    local deadline=$((SECONDS + 5))
-    until xwininfo -id "$about" | grep -q 'IsViewable' && x_wait_active "$about" 0 2>/dev/null; do
-        ((SECONDS < deadline)) || fail "the minimised about box did not come back (click on the main menu: $click)"
-        [[ $click == no ]] && { x_focus "$main" >/dev/null 2>&1 || true; }
-        sleep 0.2
-    done
-    (($(stack_position "$about") > $(stack_position "$main"))) || fail "the about box came back behind the main menu"
+    wait_back_in_front "a minimise"
     wait_centred "$about" "the about box brought back"
 
     # Dragged away, then closed and opened again: exactly centred.
@@ -232,7 +264,8 @@ centred_after_drag() {
         wait_centred "$statement" "the statement window ($round)"
         x_wait_active "$statement" 5 || fail "the statement window has no focus"
         drag_title "$statement" $((40 * round)) $((-30 * round))
-        key_after_drag "$statement" alt+f || fail "Alt+F did not close the statement"
+        key_after_drag "$statement" alt+f ||
+            fail "Alt+F did not close the statement ($round; active: \"$(xdotool getactivewindow getwindowname 2>/dev/null)\")"
     done
     quit
 }
@@ -287,8 +320,147 @@ display_in_front_after_error() {
     quit
 }
 
+# Five starts in a row, each maximised by the manager and staying so.
+maximised_starts() {
+    local round
+    for round in 1 2 3 4 5; do
+        start "$build_dir/data"
+        [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_VERT* ]] ||
+            fail "start $round: the main menu is maximised only across ($(x_window_state "$main" | tr '\n' ' '))"
+        quit
+    done
+}
+
+# in_front ID WHAT OTHERS...: the window is stacked above each of the others and is the
+# active one, the keyboard going to it, without any help from outside.
+in_front() {
+    local id=$1 what=$2 other
+    shift 2
+    x_wait_active "$id" 5 || fail "$what is not the active window after it opened (active: $(x_active_window))"
+    for other in "$@"; do
+        (($(stack_position "$id") > $(stack_position "$other"))) ||
+            fail "$what opened behind \"$(xdotool getwindowname "$other")\" (stacked $(stack_position "$id") and $(stack_position "$other"))"
+    done
+}
+
+# Each opening leaves the window opened last in front and active, and the next key is its.
+front_window_active() {
+    start "$build_dir/data"
+    # The lesson shows the display first, then itself: Space ticks its box "0", which lights
+    # the display's top bar (and never presses the display's "Fermer").
+    x_click_at "$main" 92 158
+    lesson=$(x_wait_window "Agir sur les segments" 5) || fail "the lesson did not open"
+    display=$(x_wait_window "Afficheur" 5) || fail "the display window did not open"
+    in_front "$lesson" "the lesson" "$display" "$main"
+    x_wait_painted "$display" 3 || true
+    before=$(import -silent -window "$display" rgb:- | md5sum)
+    x_key space
+    local deadline=$((SECONDS + 5))
+    until [[ $(import -silent -window "$display" rgb:- 2>/dev/null | md5sum) != "$before" ]]; do
+        xwininfo -id "$display" | grep -q IsViewable || fail "Space in the lesson hid the display"
+        ((SECONDS < deadline)) || fail "Space in the lesson did not light the display"
+        sleep 0.1
+    done
+    x_key alt+f
+    x_wait_gone "$lesson" 5 || fail "Alt+F did not close the lesson"
+
+    # The programmer also shows the display first; its Alt+T opens the statement, whose
+    # Alt+F closes it again.
+    x_click_at "$main" $((185 + 120)) 48
+    prog=$(x_wait_window "Cycle avec temporisations" 10) || fail "the cycle programmer did not open"
+    display=$(x_wait_window "Afficheur" 5) || fail "the display window did not open"
+    in_front "$prog" "the cycle programmer" "$display" "$main"
+    x_key alt+t
+    statement=$(x_wait_window "Exercice 2 - Cycle temporisé" 10) || fail "Alt+T in the programmer did not open the statement"
+    in_front "$statement" "the statement window" "$prog" "$display" "$main"
+    x_key alt+f
+    x_wait_gone "$statement" 5 || fail "Alt+F did not close the statement"
+
+    # The about box, opened from the main menu with the programmer and the display open.
+    x_focus "$main" >/dev/null 2>&1
+    x_key alt+a
+    about=$(x_wait_window "A propos" 5) || fail "Alt+A did not open the about box"
+    in_front "$about" "the about box" "$main" "$prog" "$display"
+    x_key Return
+    x_wait_gone "$about" 5 || fail "Return did not close the about box"
+    quit
+}
+
+# title_minimise_point ID: the centre of the minimise button of the frame around the window,
+# where the manager draws its buttons as windows of their own (openbox): of the small squares
+# shown at the right of the title bar, the leftmost (openbox's default buttons there are
+# minimise, maximise and close, the second drawn even where maximising is not offered).
+title_minimise_point() {
+    local frame x y w h l r t b id size px py
+    read -r x y w h <<<"$(x_window_geometry "$1")"
+    read -r l r t b <<<"$(x_frame_extents "$1")"
+    frame=$(xwininfo -id "$1" -children | awk '/Parent window id:/ {print $4}')
+    # "  0x... (has no name): ()  12x12+250+3  +741+401": id, size, corner on the screen.
+    xwininfo -id "$frame" -tree | awk '$0 ~ /\(has no name\)/ {print $1, $(NF - 1), $NF}' |
+        while read -r id size px; do
+            [[ $size =~ ^([0-9]+)x([0-9]+) ]] || continue
+            local bw=${BASH_REMATCH[1]} bh=${BASH_REMATCH[2]}
+            [[ $px =~ ^\+(-?[0-9]+)\+(-?[0-9]+)$ ]] || continue
+            local bx=${BASH_REMATCH[1]} by=${BASH_REMATCH[2]}
+            ((bw >= 8 && bw <= 30 && bw == bh && by >= y - t && by + bh <= y)) || continue
+            ((bx > x + w / 2)) || continue
+            xwininfo -id "$id" | grep -q IsViewable && echo "$((bx + bw / 2)) $((by + bh / 2))"
+        done | sort -n -k1,1 | head -n 1
+}
+
+# wait_back_in_front WHAT: the about box is shown again, in front of the main menu, active.
+wait_back_in_front() {
+    local deadline=$((SECONDS + 5))
+    until xwininfo -id "$about" | grep -q 'IsViewable' && x_wait_active "$about" 0 2>/dev/null; do
+        ((SECONDS < deadline)) || fail "the about box did not come back after $1 (active: $(x_active_window), $(x_window_state "$about" | tr '\n' ' '))"
+        sleep 0.1
+    done
+    (($(stack_position "$about") > $(stack_position "$main"))) || fail "the about box came back behind the main menu after $1"
+    xwininfo -id "$main" | grep -q 'IsViewable' || fail "the main menu stayed hidden after $1"
+    [[ $(x_window_state "$main") == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] ||
+        fail "the main menu came back un-maximised after $1"
+}
+
+# A modal box minimised is back at once: by the manager's own title-bar button where it offers
+# one, by a minimise request from outside (as a pager's or a task bar's), and by such a request
+# followed by a click on the main menu. Return then closes it each time.
+modal_minimised_comes_back() {
+    start "$build_dir/data"
+    local how
+    for how in title outside outside+click; do
+        x_focus "$main" >/dev/null 2>&1
+        x_key alt+a
+        about=$(x_wait_window "A propos" 5) || fail "Alt+A did not open the about box ($how)"
+        x_wait_active "$about" 5 || fail "the about box is not active on opening ($how)"
+        case $how in
+        title)
+            [[ $(xprop -id "$about" -notype _NET_WM_ALLOWED_ACTIONS) == *MINIMIZE* ]] || {
+                x_key Return
+                x_wait_gone "$about" 5 || fail "Return did not close the about box"
+                continue
+            }
+            read -r px py <<<"$(title_minimise_point "$about")"
+            [[ -n $px ]] || fail "$wm offers to minimise the about box but draws no button for it"
+            xdotool mousemove "$px" "$py" click 1
+            ;;
+        outside) xdotool windowminimize "$about" ;;
+        outside+click)
+            # The main menu is clicked once it is back too (some managers minimise it with the box).
+            xdotool windowminimize "$about"
+            wait_back_in_front "an outside minimise"
+            x_click_at "$main" 1100 900
+            ;;
+        esac
+        wait_back_in_front "$how minimise"
+        x_key Return
+        x_wait_gone "$about" 5 || fail "Return did not close the about box brought back ($how)"
+    done
+    quit
+}
+
 # One case or a few by name (WM_CASES="restored_bounds initial_focus"), all by default.
-for case in ${WM_CASES:-initial_focus restored_bounds modal_never_lost close_box_only centred_after_drag display_in_front_after_error}; do
+for case in ${WM_CASES:-initial_focus maximised_starts restored_bounds front_window_active modal_never_lost \
+    modal_minimised_comes_back close_box_only centred_after_drag display_in_front_after_error}; do
     "$case"
 done
 echo "PASS: [$wm] window manager"

@@ -7,6 +7,7 @@
 #   source "$LUCIMAL_SOURCE_DIR/tests/harness/xserver.sh"
 #   harness_cleanup_on_exit          # whatever happens, nothing is left running
 #   xserver_start                    # Xvfb + $X_WM (openbox), exports DISPLAY
+#                                    # (X_SCREEN_W, X_SCREEN_H, X_SCREEN_DEPTH: its screen)
 #   harness_spawn "$LUCIMAL_BUILD_DIR/data" "$LUCIMAL_BUILD_DIR/lucimal"
 #   win=$(x_wait_window LUCIMAL 20) || harness_fail "no main window"
 #   x_key alt+q
@@ -23,6 +24,8 @@ X_WM_PID=""
 X_BUS_PID=""
 X_SCREEN_W=1280
 X_SCREEN_H=1024
+# Bits per pixel of the screen: 24, or 8 for a server with a colour map of 256 entries.
+X_SCREEN_DEPTH=${X_SCREEN_DEPTH:-24}
 HARNESS_PID=""
 HARNESS_LOG=""
 HARNESS_PIDS=()
@@ -68,7 +71,7 @@ xserver_start() {
     : >"$XAUTHORITY"
     xauth -q -f "$XAUTHORITY" add :1999 MIT-MAGIC-COOKIE-1 "$cookie" || return 1
 
-    Xvfb -displayfd 3 -screen 0 "${X_SCREEN_W}x${X_SCREEN_H}x24" -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${X_SCREEN_W}x${X_SCREEN_H}x${X_SCREEN_DEPTH}" -nolisten tcp \
         -auth "$XAUTHORITY" -noreset \
         3>"$X_DIR/display" >"$X_DIR/xvfb.log" 2>&1 </dev/null &
     X_XVFB_PID=$!
@@ -142,18 +145,24 @@ _x_start_session_bus() {
 
 # The window manager named by X_WM (openbox unless set), in its own default
 # configuration: what a school desktop gets out of the box. It has its own
-# home, config, cache and data folders, so nothing of the user's is read or
-# written, and no session manager is contacted.
-X_WMS=(openbox icewm fluxbox)
+# home, config, cache and data folders, and a GSettings database of its own
+# (dconf, in those folders, also for what the session bus starts for it), so
+# nothing of the user's is read or written, and no session manager is
+# contacted.
+X_WMS=(openbox icewm fluxbox mutter marco xfwm4)
 
 _x_start_wm() {
     local wm=${X_WM:-openbox} name
     local home="$X_DIR/home"
     mkdir -p "$home"
+    # The name each one gives its check window.
     case $wm in
     openbox) name=Openbox ;;
     icewm) name=IceWM ;;
     fluxbox) name=Fluxbox ;;
+    mutter) name=Mutter ;;
+    marco) name="Metacity (Marco)" ;;
+    xfwm4) name=Xfwm4 ;;
     *)
         _x_log "unknown window manager '$wm' (X_WM is one of ${X_WMS[*]})"
         return 1
@@ -170,20 +179,32 @@ _x_start_wm() {
     icewm) mkdir -p "$home/.icewm" ;;
     # With no init file of its own, it keeps its built-in defaults.
     fluxbox) mkdir -p "$home/.fluxbox" && cmd+=(-rc "$home/.fluxbox/init") ;;
+    # GNOME on Xorg: mutter as an X11 window manager and compositor.
+    mutter) cmd+=(--x11 --replace --sm-disable) ;;
+    marco) cmd+=(--replace --sm-disable) ;;
+    xfwm4) cmd+=(--replace --sm-client-disable) ;;
     esac
+    # Settings daemons the bus starts on demand (dconf's writer, xfconfd) get the same
+    # private folders as the manager.
+    local env=(HOME="$home" XDG_CONFIG_HOME="$X_DIR/config" XDG_CACHE_HOME="$X_DIR/cache"
+        XDG_DATA_HOME="$X_DIR/data" XDG_CONFIG_DIRS=/etc/xdg XDG_DATA_DIRS=/usr/local/share:/usr/share
+        DISPLAY="$DISPLAY" XAUTHORITY="$XAUTHORITY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR")
+    dbus-update-activation-environment "${env[@]}" 2>>"$X_DIR/wm.log" || {
+        _x_log "cannot set the session bus's environment"
+        return 1
+    }
     (
-        unset XDG_CONFIG_DIRS SESSION_MANAGER
-        export HOME="$home" ICEWM_PRIVCFG="$home/.icewm"
-        export XDG_CONFIG_HOME="$X_DIR/config" XDG_CACHE_HOME="$X_DIR/cache"
-        export XDG_DATA_HOME="$X_DIR/data"
+        unset SESSION_MANAGER XDG_SESSION_TYPE WAYLAND_DISPLAY GSETTINGS_BACKEND
+        export "${env[@]}" ICEWM_PRIVCFG="$home/.icewm"
         exec "${cmd[@]}"
     ) >"$X_DIR/wm.log" 2>&1 </dev/null &
     X_WM_PID=$!
 
     # The window manager is up once the root names a check window that
     # itself carries the manager's name, and it has published a work area.
+    # mutter and marco take a while on a busy machine.
     local i check wmname
-    for ((i = 0; i < 150; i++)); do
+    for ((i = 0; i < 400; i++)); do
         if ! kill -0 "$X_WM_PID" 2>/dev/null; then
             _x_log "$wm exited at start:"
             cat "$X_DIR/wm.log" >&2
@@ -199,7 +220,7 @@ _x_start_wm() {
         fi
         sleep 0.1
     done
-    _x_log "$wm did not start within 15 s"
+    _x_log "$wm did not start within 40 s (check window: ${check:-none} ${wmname:-})"
     cat "$X_DIR/wm.log" >&2
     return 1
 }
@@ -288,8 +309,12 @@ harness_fail() {
     if [[ -n $X_XVFB_PID && -n ${LUCIMAL_BUILD_DIR:-} ]]; then
         local dir="$LUCIMAL_BUILD_DIR/Testing/e2e-failures"
         local shot
-        shot="$dir/$(basename "$0" .sh).png"
+        shot="$dir/$(basename "$0" .sh)${X_WM:+-$X_WM}.png"
         mkdir -p "$dir" && x_screenshot "$shot" 2>/dev/null && printf 'screen: %s\n' "$shot" >&2
+    fi
+    if [[ -n $X_DIR && -s $X_DIR/wm.log ]]; then
+        echo "--- window manager output (last lines) ---" >&2
+        tail -n "${HARNESS_WM_LOG_LINES:-10}" "$X_DIR/wm.log" >&2
     fi
     if [[ -n $HARNESS_LOG && -s $HARNESS_LOG ]]; then
         echo "--- program output (last lines) ---" >&2

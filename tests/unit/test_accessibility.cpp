@@ -12,6 +12,7 @@
 #include "shell/U_une.h"
 #include "statement/U_enonce.h"
 #include "tests/support/ProgramFixture.h"
+#include "toolkit/Accessibility.h"
 #include "toolkit/Application.h"
 #include "toolkit/Colors.h"
 #include "toolkit/Control.h"
@@ -19,6 +20,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -121,6 +123,12 @@ private slots:
     void theDisplaySaysWhatIsLit();
     void theRunnerMarksTheCurrentStep();
     void namesSurviveTheWidgetsDescriptionBeingDropped();
+    void spinEditsSayTheirLimits_data();
+    void spinEditsSayTheirLimits();
+    void theMainMenuShortcutsOpenTheirWindows_data();
+    void theMainMenuShortcutsOpenTheirWindows();
+    void segmentsReadAsTextWithTheirState();
+    void aZeroSecondLoopRaisesFewEvents();
 
 private:
     std::unique_ptr<ProgramFixture> program_;
@@ -133,6 +141,8 @@ void AccessibilityTest::init()
 
 void AccessibilityTest::cleanup()
 {
+    tk::accessibility::watchEvents(nullptr);
+    tk::accessibility::setListening(false);
     program_.reset();
 }
 
@@ -306,15 +316,14 @@ void AccessibilityTest::tickingThroughTheToggleActionRunsTheLesson()
     QAccessibleInterface *readout = described(F_manuel->Label1);
     QCOMPARE(readout->textInterface()->text(0, -1), QStringLiteral("6"));
     QCOMPARE(readout->valueInterface()->currentValue().toInt(), 6);
-    // The new value is said on the focused box.
-    F_manuel->widget()->activateWindow();
-    QTRY_VERIFY(F_manuel->widget()->focusWidget());
+    // The new value is announced by the window, while a screen reader listens.
+    tk::accessibility::setListening(true);
     described(F_manuel->CheckBox8)
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::toggleAction());
     QTRY_COMPARE(F_manuel->Label1->caption(), QStringLiteral("134"));
-    QAccessibleInterface *focused = described(F_manuel->widget()->focusWidget());
-    QVERIFY(focused->text(QAccessible::Description).contains(u"Valeur obtenue : 134"));
+    QCOMPARE(tk::accessibility::lastAnnouncement(F_manuel->widget()),
+             QStringLiteral("Valeur obtenue : 134"));
 }
 
 void AccessibilityTest::aDisabledButtonIgnoresItsPressAction()
@@ -433,7 +442,7 @@ void AccessibilityTest::theRunnerMarksTheCurrentStep()
         QStringList current;
         for (int step = 1; step <= 10; ++step) {
             QAccessibleInterface *field = described(F_Prog->valueField(step));
-            if (field->text(QAccessible::Description) == QStringLiteral("étape en cours"))
+            if (field->text(QAccessible::Description).startsWith(u"étape en cours, "))
                 current << field->text(QAccessible::Name);
         }
         return current;
@@ -454,6 +463,119 @@ void AccessibilityTest::namesSurviveTheWidgetsDescriptionBeingDropped()
     QAccessibleInterface *again = described(field);
     QCOMPARE(again->text(QAccessible::Name), QStringLiteral("Valeur de l'étape 3"));
     QCOMPARE(int(again->role()), int(QAccessible::SpinBox));
+}
+
+void AccessibilityTest::spinEditsSayTheirLimits_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("limits");
+    QTest::newRow("value 3") << "value 3"
+                             << "de 0 à 255";
+    QTest::newRow("delay 3") << "delay 3"
+                             << "de 0 à 10";
+    QTest::newRow("steps") << "steps"
+                           << "de 2 à 10";
+}
+
+void AccessibilityTest::spinEditsSayTheirLimits()
+{
+    QFETCH(QString, which);
+    QFETCH(QString, limits);
+    QCOMPARE(described(controlNamed(which))->text(QAccessible::Description), limits);
+}
+
+// The picture buttons take no focus; their shortcuts open what a click opens, and a screen
+// reader reads each as the button's accelerator.
+void AccessibilityTest::theMainMenuShortcutsOpenTheirWindows_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("binding");
+    QTest::addColumn<int>("exercise");
+    QTest::newRow("Alt+1") << int(Qt::Key_1) << "exercise 1"
+                           << "<Alt>1" << 1;
+    QTest::newRow("Alt+2") << int(Qt::Key_2) << "exercise 2"
+                           << "<Alt>2" << 2;
+    QTest::newRow("Alt+3") << int(Qt::Key_3) << "exercise 3"
+                           << "<Alt>3" << 3;
+    QTest::newRow("Alt+4") << int(Qt::Key_4) << "exercise 4"
+                           << "<Alt>4" << 4;
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << "lesson"
+                           << "<Alt>c" << 0;
+}
+
+void AccessibilityTest::theMainMenuShortcutsOpenTheirWindows()
+{
+    QFETCH(int, key);
+    QFETCH(QString, which);
+    QFETCH(QString, binding);
+    QFETCH(int, exercise);
+    tk::Button *const buttons[] = {F_une->SpeedButton2, F_une->SpeedButton8, F_une->SpeedButton9,
+                                   F_une->SpeedButton10, F_une->SpeedButton1};
+    const QStringList names = {"exercise 1", "exercise 2", "exercise 3", "exercise 4", "lesson"};
+    tk::Button *button = buttons[names.indexOf(which)];
+    F_une->showMaximized();
+    QWidget *window = F_une->widget();
+    window->activateWindow();
+    QTRY_VERIFY(window->isActiveWindow());
+    QTest::keyClick(window, Qt::Key(key), Qt::AltModifier);
+    if (exercise) {
+        QTRY_VERIFY(F_Prog->isVisible());
+        QCOMPARE(exercice, exercise);
+    } else {
+        QTRY_VERIFY(F_manuel->isVisible());
+    }
+    QAccessibleActionInterface *actions = described(button)->actionInterface();
+    QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+             (QStringList{QString(), QString(), binding}));
+    // The picture buttons still take no focus, and "Impressions" stays hidden.
+    QVERIFY(button->widget()->focusPolicy() == Qt::NoFocus);
+    QVERIFY(!F_une->SpeedButton7->isVisible());
+    QVERIFY(!F_imp->isVisible());
+}
+
+// A screen reader's review of the display reads each segment with its state.
+void AccessibilityTest::segmentsReadAsTextWithTheirState()
+{
+    F_une->SpeedButton1->click();
+    F_manuel->CheckBox2->setChecked(true);
+    F_manuel->CheckBox1Click();
+    QAccessibleTextInterface *top = described(F_simul->segmentImage(0))->textInterface();
+    QAccessibleTextInterface *right = described(F_simul->segmentImage(1))->textInterface();
+    QVERIFY(top && right);
+    QCOMPARE(top->text(0, -1), QStringLiteral("0 : barre du haut, éteint"));
+    QCOMPARE(right->text(0, -1), QStringLiteral("1 : barre en haut à droite, allumé"));
+    // The menu's picture says all in its name and has no text.
+    QVERIFY(!described(F_une->Image1)->textInterface());
+}
+
+// A loop of 0-second steps changes fields, segments and the window's description a hundred
+// times a second: a screen reader hears of them at most about once a second.
+void AccessibilityTest::aZeroSecondLoopRaisesFewEvents()
+{
+    static int raised = 0;
+    static int announced = 0;
+    raised = announced = 0;
+    tk::accessibility::setListening(true);
+    tk::accessibility::watchEvents([](const QAccessibleEvent &event) {
+        ++raised;
+        if (event.type() == QAccessible::ObjectShow)
+            ++announced;
+    });
+    F_une->SpeedButton2->click();
+    F_Prog->SpinEdit11->setValue(4);
+    for (int step = 1; step <= 4; ++step)
+        F_Prog->valueField(step)->setValue(step * 37);
+    raised = announced = 0;
+    QElapsedTimer running;
+    running.start();
+    F_Prog->BitBtn2->click();
+    QTest::qWait(2500);
+    F_Prog->BitBtn3->click();
+    const double seconds = running.elapsed() / 1000.0;
+    tk::accessibility::watchEvents(nullptr);
+    QVERIFY2(raised <= 20 * seconds, qPrintable(QString::number(raised)));
+    QVERIFY2(announced >= 2 && announced <= seconds + 1, qPrintable(QString::number(announced)));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -10,6 +10,7 @@
 #include "toolkit/Error.h"
 #include "toolkit/Form.h"
 #include "toolkit/Timer.h"
+#include "toolkit/WindowManager.h"
 
 #include <QApplication>
 #include <QTest>
@@ -17,6 +18,7 @@
 
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,6 +54,8 @@ class FormsTest : public QObject
     Q_OBJECT
 
 private slots:
+    void waylandSessionRunsOnX11UnlessAPlatformIsChosen_data();
+    void waylandSessionRunsOnX11UnlessAPlatformIsChosen();
     void onShowRunsOncePerPassageFromHiddenToShown();
     void closeAsksTheCloseQueryAndHides();
     void closeQueryMayRefuse();
@@ -59,6 +63,8 @@ private slots:
     void modalWindowBlocksTheOthersAndTimersKeepTicking();
     void modalReturnsToThePreviouslyActiveWindow();
     void minimisedModalComesBackWhenAnotherWindowIsActivated();
+    void minimisedModalComesBackAtOnceWithItsParent_data();
+    void minimisedModalComesBackAtOnceWithItsParent();
     void errorReportStandsOnTheWindowLastBroughtToTheFront();
     void closingTheMainWindowEndsTheLoopWithoutOtherCloseHandlers();
     void enterPressesTheDefaultButtonAndEscapeDoesNothing();
@@ -189,6 +195,41 @@ void FormsTest::minimisedModalComesBackWhenAnotherWindowIsActivated()
     windows.dialog->showModal();
     QVERIFY(minimised);
     QVERIFY(back);
+}
+
+void FormsTest::minimisedModalComesBackAtOnceWithItsParent_data()
+{
+    QTest::addColumn<bool>("parentToo");
+    QTest::newRow("the modal window alone") << false;
+    QTest::newRow("with the window it blocks") << true;
+}
+
+// Nothing else happens after the manager minimised it: the modal window is back by itself, in
+// front and active, and the window it blocks is back too.
+void FormsTest::minimisedModalComesBackAtOnceWithItsParent()
+{
+    QFETCH(bool, parentToo);
+    Windows windows;
+    windows.main->showMaximized();
+    QVERIFY(QTest::qWaitForWindowActive(windows.main->widget()));
+    bool back = false;
+    bool parentBack = false;
+    QTimer::singleShot(50, [&] {
+        // As a window manager does: minimised, the rest of the state kept.
+        if (parentToo)
+            windows.main->widget()->setWindowState(windows.main->widget()->windowState() |
+                                                   Qt::WindowMinimized);
+        windows.dialog->widget()->setWindowState(Qt::WindowMinimized);
+        QTimer::singleShot(300, [&] {
+            back = !windows.dialog->widget()->isMinimized() &&
+                   QApplication::activeWindow() == windows.dialog->widget();
+            parentBack = !windows.main->widget()->isMinimized();
+            windows.dialog->close();
+        });
+    });
+    windows.dialog->showModal();
+    QVERIFY(back);
+    QVERIFY(parentBack);
 }
 
 // The handler of a window being shown shows another window, then fails: the box stands on
@@ -347,6 +388,62 @@ void FormsTest::centredPosition()
     QFETCH(QSize, outer);
     QFETCH(QPoint, expected);
     QCOMPARE(tk::Form::centredPosition(screen, outer), expected);
+}
+
+void FormsTest::waylandSessionRunsOnX11UnlessAPlatformIsChosen_data()
+{
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<QByteArray>("sessionType");
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::newRow("Wayland with XWayland")
+        << QByteArray() << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("wayland")
+        << QByteArray("xcb");
+    QTest::newRow("only the session type says Wayland")
+        << QByteArray() << QByteArray(":1") << QByteArray() << QByteArray("wayland")
+        << QByteArray("xcb");
+    QTest::newRow("only the Wayland socket is named")
+        << QByteArray() << QByteArray(":1") << QByteArray("wayland-1") << QByteArray()
+        << QByteArray("xcb");
+    QTest::newRow("the user's choice holds")
+        << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0")
+        << QByteArray("wayland") << QByteArray("wayland");
+    QTest::newRow("Wayland without XWayland")
+        << QByteArray() << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland")
+        << QByteArray();
+    QTest::newRow("an X11 session")
+        << QByteArray() << QByteArray(":0") << QByteArray() << QByteArray("x11") << QByteArray();
+}
+
+void FormsTest::waylandSessionRunsOnX11UnlessAPlatformIsChosen()
+{
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(QByteArray, sessionType);
+    QFETCH(QByteArray, chosen);
+    const char *names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"};
+    std::vector<std::optional<QByteArray>> saved;
+    for (const char *name : names)
+        saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                        : std::nullopt);
+    const QByteArray values[] = {platform, display, waylandDisplay, sessionType};
+    for (int i = 0; i < 4; ++i) {
+        if (values[i].isEmpty())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], values[i]);
+    }
+    tk::wm::preferX11UnderWayland();
+    const QByteArray result = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 0; i < 4; ++i) {
+        if (saved[i])
+            qputenv(names[i], *saved[i]);
+        else
+            qunsetenv(names[i]);
+    }
+    QCOMPARE(result, chosen);
 }
 
 QTEST_MAIN(FormsTest)
