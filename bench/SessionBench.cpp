@@ -29,6 +29,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/DisplayConnection.h"
 #include "toolkit/Printer.h"
+#include "toolkit/ServerLook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -102,7 +103,8 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-// Counts the paint events of the display window's eight segment images.
+// Counts the paint events of the display window's eight segment images, and of the lesson's
+// readout, which every click changes.
 class PaintCounter : public QObject
 {
 public:
@@ -110,14 +112,28 @@ public:
     {
         for (int segment = 0; segment < 8; ++segment)
             F_simul->segmentImage(segment)->widget()->installEventFilter(this);
+        F_manuel->Label1->widget()->installEventFilter(this);
     }
     int count = 0;
+    int readout = 0;
+
+    // The click is drawn: the lesson's repaint is over, and the display's, unless the X
+    // server shows every segment's picture itself (tk::ServerLook), which Qt then never
+    // repaints.
+    bool clickDrawn() const
+    {
+        return readout >= 1 && (count >= 1 || tk::ServerLook::shownCount() >= 8);
+    }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++count;
+        if (event->type() == QEvent::Paint) {
+            if (watched == F_manuel->Label1->widget())
+                ++readout;
+            else
+                ++count;
+        }
         return false;
     }
 };
@@ -137,9 +153,10 @@ QAbstractButton *lessonBox(int k)
 [[gnu::noinline]] std::int64_t timeClick(int k, PaintCounter &painted)
 {
     painted.count = 0;
+    painted.readout = 0;
     const std::int64_t start = stats::monotonicNs();
     lessonBox(k)->click();
-    processUntil([&] { return painted.count >= 1; });
+    processUntil([&] { return painted.clickDrawn(); });
     return stats::monotonicNs() - start;
 }
 

@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,8 @@ struct Totals
     std::int64_t cpu = 0;
     std::int64_t wall = 0;
     std::int64_t serverCpu = 0;
+    // From one step's start to the next's, ns.
+    std::vector<std::int64_t> periods;
 };
 
 std::int64_t serverCpuNs()
@@ -271,7 +274,10 @@ template <class Work> Totals timerTicks(int ticks, Work work)
     std::int64_t last = 0;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         timer.stop();
-        last = stats::monotonicNs();
+        const std::int64_t now = stats::monotonicNs();
+        if (last)
+            totals.periods.push_back(now - last);
+        last = now;
         work();
         if (++totals.steps >= ticks) {
             loop.quit();
@@ -296,6 +302,17 @@ void add(Totals &total, const Totals &round)
     total.cpu += round.cpu;
     total.wall += round.wall;
     total.serverCpu += round.serverCpu;
+    total.periods.insert(total.periods.end(), round.periods.begin(), round.periods.end());
+}
+
+// The step period at a fraction of the sorted periods, ms.
+double periodAt(std::vector<std::int64_t> periods, double fraction)
+{
+    if (periods.empty())
+        return 0;
+    std::sort(periods.begin(), periods.end());
+    const auto at = std::size_t(fraction * double(periods.size() - 1));
+    return double(periods[at]) / 1e6;
 }
 
 void settle(int ms)
@@ -337,5 +354,8 @@ int main(int argc, char **argv)
                 static_cast<long long>(peer.wall), static_cast<long long>(peer.serverCpu),
                 static_cast<long long>(bare.steps), static_cast<long long>(bare.cpu),
                 static_cast<long long>(bare.wall), static_cast<long long>(bare.serverCpu));
+    // The peer's step periods, median and p99, for bench/classroom.sh.
+    std::printf("STEP-PEER-PERIODS\t%.3f\t%.3f\n", periodAt(peer.periods, 0.5),
+                periodAt(peer.periods, 0.99));
     return 0;
 }

@@ -103,15 +103,17 @@ step_peer() {
 # the program's CPU per step against the peer's. The issue sets no target for either.
 step_peer_rows() {
     local label=$1
-    grep -h '^STEP-PEER' "$tmp/step-peer-$label" | awk -F '\t' -v label="$label" -v rows="$rows" '
+    grep -h $'^STEP-PEER\t' "$tmp/step-peer-$label" | awk -F '\t' -v label="$label" -v rows="$rows" '
         { steps += $2; cpu += $3; wall += $4; server += $5
           bareSteps += $6; bareCpu += $7; bareWall += $8; bareServer += $9 }
         END {
             if (NR != 2 || wall <= 0 || bareWall <= 0) exit 1
             what = "CPU per cycle step, the program, " label " (ms)"
+            serverWhat = "CPU while looping, the X server, " label " (% of one core)"
             while ((getline line < rows) > 0) {
                 split(line, cell, "\t")
                 if (cell[1] == "ROW" && cell[2] == what) program = cell[3]
+                if (cell[1] == "ROW" && cell[2] == serverWhat) programServer = cell[3]
             }
             if (program == "") exit 1
             peer = "a plain Qt program doing the same repaints"
@@ -122,14 +124,29 @@ step_peer_rows() {
                     100 * server / wall, 100 * bareServer / bareWall)
             row("CPU per cycle step, " peer ", " label " (ms)",
                 cpu / 1e6 / steps, bareCpu / 1e6 / bareSteps)
-            row("CPU per cycle step, the program, against " peer ", " label " (ms)",
-                program, cpu / 1e6 / steps)
+            # In an X server, as on a thin client: the program against the peer.
+            if (label == "Xvfb") {
+                target("CPU per cycle step, the program, against " peer ", " label " (ms)",
+                       program, cpu / 1e6 / steps, 0.75)
+                # Both loop at the same 10 ms cadence: their shares of a core compare per step.
+                if (programServer != "")
+                    target("CPU of the X server while looping, the program against " peer ", " label " (% of one core)",
+                           programServer, 100 * server / wall, 0.5)
+            } else {
+                row("CPU per cycle step, the program, against " peer ", " label " (ms)",
+                    program, cpu / 1e6 / steps)
+            }
         }
         function row(what, figure, floor) {
             if (floor > 0)
                 printf "ROW\t%s\t%.3f\t%.3f\t%.2f\t-\t-\n", what, figure, floor, figure / floor
             else
                 printf "ROW\t%s\t%.3f\t-\t-\t-\t-\n", what, figure
+        }
+        function target(what, figure, floor, most) {
+            ratio = floor > 0 ? figure / floor : 0
+            printf "ROW\t%s\t%.3f\t%.3f\t%.2f\tratio <= %.2f\t%s\n", what, figure, floor, ratio,
+                most, (floor > 0 && ratio <= most ? "met" : "MISSED")
         }' >>"$rows"
 }
 
@@ -165,6 +182,11 @@ step_peer Xvfb || fail "cycle step peer in Xvfb failed"
 step_peer_rows Xvfb || fail "no rows for the cycle step peer in Xvfb"
 unset LUCIMAL_BENCH_X_SERVER_PID
 xserver_stop
+
+# A thin client's costs: X bytes per step and per click over TCP, and start-up PSS without
+# MIT-SHM (bench/thin_client.sh).
+step "X bytes over TCP to Xvfb and start-up PSS without MIT-SHM"
+bash "$top/bench/thin_client.sh" "$build" "$rows" || fail "thin client benchmark failed"
 
 # One table: what, figure, floor, ratio, target, verdict.
 echo

@@ -8,6 +8,7 @@
 #include "toolkit/PaintedImage.h"
 #include "toolkit/RecentCache.h"
 #include "toolkit/RegularFile.h"
+#include "toolkit/ServerLook.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -25,8 +26,31 @@ namespace tk {
 class ImageWidget : public QWidget
 {
 public:
+    ImageWidget()
+    {
+        server_.onDropped = [this] { update(); };
+    }
+
     QImage picture;
     bool stretch = false;
+
+    // Shows the picture from the X server where it can (see ServerLook); false where Qt is to
+    // paint it.
+    bool shownByServer()
+    {
+        if (picture.isNull() || stretch) {
+            server_.hide();
+            return false;
+        }
+        const QImage &shown = inPaintedFormat();
+        const qreal ratio = devicePixelRatioF();
+        if (shown.hasAlphaChannel() || shown.format() != QImage::Format_RGB32 ||
+            ratio != int(ratio) || !ServerLook::available()) {
+            server_.hide();
+            return false;
+        }
+        return server_.show(atScale(shown, int(ratio)));
+    }
 
     // A picture that covers the whole control hides what lies behind it: Qt then leaves the
     // window's background and the controls below unpainted when only the picture changes.
@@ -44,7 +68,7 @@ protected:
         updateOpacity();
     }
 
-    void paintEvent(QPaintEvent *event) override
+    void paintPicture(QPaintEvent *event)
     {
         if (picture.isNull())
             return;
@@ -70,6 +94,14 @@ protected:
                 painter.setClipRect(part);
             painter.drawImage(part.topLeft(), shown, part);
         }
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        paintPicture(event);
+        // Shown from the X server from its first painting on.
+        if (!server_.isShown())
+            shownByServer();
     }
 
 private:
@@ -155,9 +187,34 @@ private:
         return converted_;
     }
 
+    // The picture in device pixels, each pixel made a square of the scale as the row copy
+    // makes it; made once for each picture and scale.
+    const QImage &atScale(const QImage &shown, int scale)
+    {
+        if (scale == 1)
+            return shown;
+        if (scaled_.isNull() || scaledFrom_ != shown.cacheKey() ||
+            scaled_.devicePixelRatio() != scale) {
+            scaled_ = QImage(shown.size() * scale, shown.format());
+            for (int y = 0; y < scaled_.height(); ++y) {
+                const auto *from =
+                    reinterpret_cast<const quint32 *>(shown.constScanLine(y / scale));
+                auto *to = reinterpret_cast<quint32 *>(scaled_.scanLine(y));
+                for (int x = 0; x < scaled_.width(); ++x)
+                    to[x] = from[x / scale];
+            }
+            scaled_.setDevicePixelRatio(scale);
+            scaledFrom_ = shown.cacheKey();
+        }
+        return scaled_;
+    }
+
     QImage converted_;
     qint64 convertedFrom_ = 0;
+    QImage scaled_;
+    qint64 scaledFrom_ = 0;
     PaintedImage painted_;
+    ServerLook server_{*this};
 };
 
 namespace {
@@ -296,7 +353,7 @@ void Image::setPicture(const QImage &picture)
     const bool unchanged = sameBytes(picture, image()->picture);
     image()->picture = picture;
     image()->updateOpacity();
-    if (!unchanged)
+    if (!unchanged && !image()->shownByServer())
         image()->update();
 }
 
@@ -309,7 +366,8 @@ void Image::setStretch(bool stretch)
 {
     image()->stretch = stretch;
     image()->updateOpacity();
-    image()->update();
+    if (!image()->shownByServer())
+        image()->update();
 }
 
 namespace {

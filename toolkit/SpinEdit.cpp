@@ -7,6 +7,7 @@
 #include "toolkit/Application.h"
 #include "toolkit/PaintedImage.h"
 #include "toolkit/RecentCache.h"
+#include "toolkit/ServerLook.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -216,7 +217,10 @@ public:
             if (arrowRect(pressed_).contains(mapFromGlobal(QCursor::pos())))
                 owner_->step(pressed_);
         });
+        server_.onDropped = [this] { leaveServer(); };
         connect(this, &QLineEdit::textChanged, this, [this] {
+            if (server_.isShown())
+                shownByServer();
             accessibility::valueChanged(this, owner_->value());
             Application::instance().dispatch(owner_->onChange);
         });
@@ -245,7 +249,8 @@ public:
     void recoloured()
     {
         takeOverBackground();
-        update();
+        if (!shownByServer())
+            update();
     }
 
     // The colour the field is filled with.
@@ -256,6 +261,14 @@ public:
     }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = QLineEdit::event(event);
+        if (server_.isShown() && changesLook(event->type()))
+            shownByServer();
+        return handled;
+    }
+
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
@@ -352,6 +365,56 @@ private:
     static constexpr int initialRepeatPause = 400;
     static constexpr int repeatPause = 100;
 
+    // What Qt tells a widget of, besides its text and colour, that a field's look depends on.
+    static bool changesLook(QEvent::Type type)
+    {
+        switch (type) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::EnabledChange:
+        case QEvent::ActivationChange:
+        case QEvent::PaletteChange:
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::ReadOnlyChange:
+        case QEvent::Resize:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // A field showing a look it keeps shows it from the X server where it can (see
+    // ServerLook), and Qt does not repaint it meanwhile: a step recolouring two fields then
+    // sends a few bytes. Anything else, and a look not kept yet, Qt paints as before.
+    bool shownByServer()
+    {
+        const QImage *look = nullptr;
+        if (ServerLook::available() && testAttribute(Qt::WA_OpaquePaintEvent) && isVisible()) {
+            if (const std::optional<Look> key = lookKey())
+                look = looks_.find(*key);
+        }
+        if (look && server_.show(*look)) {
+            if (updatesEnabled())
+                setUpdatesEnabled(false);
+            return true;
+        }
+        leaveServer();
+        return false;
+    }
+
+    // Qt paints the field again, and repaints it now.
+    void leaveServer()
+    {
+        server_.hide();
+        if (!updatesEnabled())
+            setUpdatesEnabled(true);
+    }
+
     void paintFieldOrLook(QPaintEvent *event)
     {
         const std::optional<Look> key = lookKey();
@@ -362,6 +425,8 @@ private:
         if (const QImage *look = looks_.find(*key)) {
             if (!copiedIntoBackingStore(*look, event->region()))
                 QPainter(this).drawImage(0, 0, *look);
+            if (!server_.isShown())
+                shownByServer();
             return;
         }
         // A widget cannot be rendered from inside its own paint event: the copy is made once
@@ -404,8 +469,10 @@ private:
     void keepSnapshot()
     {
         snapshotPending_ = false;
-        if (const std::optional<Look> key = lookKey(); key && !looks_.find(*key))
+        if (const std::optional<Look> key = lookKey(); key && !looks_.find(*key)) {
             looks_.keep(*key, drawSnapshot());
+            shownByServer();
+        }
     }
 
     QImage drawSnapshot()
@@ -569,6 +636,7 @@ private:
     SpinEdit *owner_;
     QTimer repeat_;
     int pressed_ = 0;
+    ServerLook server_{*this};
 };
 
 // A line edit lays its text out whenever it is given one, so the field is made when its window
