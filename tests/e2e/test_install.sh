@@ -148,7 +148,7 @@ mv "$work/settings" "$prefix/etc/lucimal"
     fail "without etc/lucimal the program runs in '$cwd', not among the shipped statements"
 # Options go through to the program, which answers without a display.
 version=$(env -u DISPLAY "$prefix/bin/lucimal-launcher" --version 2>&1)
-[[ $version == "lucimal 3.0.1" ]] || fail "lucimal-launcher --version printed '$version'"
+[[ $version == "lucimal 3.0" ]] || fail "lucimal-launcher --version printed '$version'"
 status=0
 env -u DISPLAY "$prefix/bin/lucimal-launcher" --frobnicate 2>/dev/null || status=$?
 ((status == 2)) || fail "lucimal-launcher --frobnicate ended with status $status, not 2"

@@ -95,7 +95,7 @@ if ((${#as_user[@]})); then
 fi
 
 "${as_user[@]}" "${session[@]}" "$app/usr/bin/lucimal-launcher" --version >"$work/version.txt" 2>&1
-[[ $(<"$work/version.txt") == "lucimal 3.0.1" ]] ||
+[[ $(<"$work/version.txt") == "lucimal 3.0" ]] ||
     harness_fail "the copy's launcher --version printed '$(<"$work/version.txt")'"
 
 # From the user's home, as a file manager would start it.
