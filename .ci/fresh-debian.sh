@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Quorvin
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The README's two commands on a fresh Debian 12: a minimal bookworm made by debootstrap, the
-# clone copied in, then, as a newcomer would run them:
+# The README's two commands on a fresh Debian 12: a minimal bookworm made by debootstrap
+# (CI's cached base, .ci/debian-base.sh), the clone copied in, then, as a newcomer would run
+# them:
 #   - ./run.sh by a user without root or sudo: one message naming the packages and the
 #     administrator's command, and a failure;
 #   - ./run.sh as root: installs, builds the program, and its window appears (in an X server
 #     of this machine, reached through the shared abstract socket); Alt+Q ends it;
 #   - ./run.sh again: prints only its start line, and the window appears at once;
-#   - ./test.sh: installs the test tools and passes.
+#   - ./test.sh, on a teacher's desktop: with dbus-x11 (a session bus started for any
+#     program that finds none) and libpam-tmpdir (a private TMPDIR of mode 0700, given here
+#     by a login through su), it installs the test tools and passes; the system's dpkg
+#     database never lists lucimal meanwhile (.ci/dpkg-untouched.sh);
+#   - autopkgtest (null runner, on that system) of the source and binary packages in
+#     LUCIMAL_DEB_DIR (packaging/build-deb.sh's output), or of ones built there when it is
+#     unset.
 # Needs root, debootstrap and the X harness's packages on this machine.
 set -uo pipefail
 
@@ -51,14 +58,13 @@ trap 'exit 143' TERM
 trap 'exit 129' HUP
 
 # --- the fresh system ----------------------------------------------------------
-step "debootstrap --variant=minbase bookworm"
-# debootstrap's own default archive, unless this machine's apt names another one for Debian.
-mirror=$(sed -n 's|^URIs:[[:space:]]*\([^[:space:]]*debian\)/*$|\1|p' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1)
-[[ -n $mirror ]] || mirror=$(sed -n 's|^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\)[[:space:]]\+bookworm[[:space:]].*|\2|p' /etc/apt/sources.list 2>/dev/null | head -n 1)
-debootstrap --variant=minbase bookworm "$root" ${mirror:+"$mirror"} >"$work/debootstrap.log" 2>&1 || {
-    tail -n 20 "$work/debootstrap.log" >&2
-    fail "debootstrap failed"
-}
+step "debootstrap --variant=minbase bookworm (CI's cached base)"
+base=$("$top/.ci/debian-base.sh") || fail "no minimal Debian 12"
+mkdir "$root" && tar --numeric-owner --xattrs -C "$root" -xzf "$base" || fail "cannot unpack $base"
+# The chroot is a mount point of its own, private, so that tests that lay mounts in it
+# (tests/harness/throwaway_root.sh) can keep them from this machine's.
+mount --bind "$root" "$root" && mount --make-private "$root" || fail "cannot bind the chroot on itself"
+mounted+=("$root")
 for m in proc dev sys; do
     case $m in
     proc) mount -t proc proc "$root/proc" ;;
@@ -143,9 +149,21 @@ echo "second ./run.sh: $((SECONDS - started)) s"
 }
 xserver_stop
 
-# --- ./test.sh -----------------------------------------------------------------
-step "./test.sh on the same system"
-in_chroot HOME=/root bash -c 'cd /src/lucimal && ./test.sh' >"$work/test.out" 2>&1
+# --- ./test.sh on a teacher's desktop --------------------------------------------
+step "dbus-x11 and libpam-tmpdir, as a desktop has them"
+in_chroot DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+    --no-install-recommends dbus-x11 libpam-tmpdir >"$work/desktop.out" 2>&1 || {
+    tail -n 20 "$work/desktop.out" >&2
+    fail "cannot install dbus-x11 and libpam-tmpdir"
+}
+
+step "./test.sh on the same system, with a private TMPDIR"
+# su - opens a PAM session, in which libpam-tmpdir sets TMPDIR to /tmp/user/0, mode 0700.
+"$top/.ci/dpkg-untouched.sh" "$root" chroot "$root" /usr/bin/env -i TERM=dumb \
+    su - root -c 'case $(stat -c %a "${TMPDIR:-/tmp}") in 700) ;; *)
+        echo "TMPDIR ${TMPDIR:-} is not a private folder of mode 0700" >&2; exit 1 ;; esac
+        echo "TMPDIR is $TMPDIR, mode 0700"
+        export LANG=C.UTF-8; cd /src/lucimal && ./test.sh' >"$work/test.out" 2>&1
 status=$?
 tail -n 60 "$work/test.out"
 # What a failing test said is above the tail: its own lines are printed as well.
@@ -160,5 +178,33 @@ for m in /proc/[0-9]*; do
 done
 in_chroot sh -c 'ls /etc/rc[2-5].d/S*cups 2>/dev/null' | grep -q . && fail "installing cups enabled the print server"
 [[ ! -e $root/usr/sbin/policy-rc.d ]] || fail "the set-up left its policy-rc.d behind"
-((status == 0)) || fail "./test.sh failed"
+# autopkgtest runs all the same, so that one report shows both.
+tests_status=$status
+
+# --- autopkgtest -------------------------------------------------------------------
+step "autopkgtest of the package on the same system"
+mkdir -p "$root/src/deb"
+if [[ -n ${LUCIMAL_DEB_DIR:-} ]]; then
+    cp "$LUCIMAL_DEB_DIR"/lucimal_*.{deb,dsc,tar.xz} "$root/src/deb/" || fail "no packages in $LUCIMAL_DEB_DIR"
+else
+    in_chroot HOME=/root bash -c 'cd /src/lucimal && packaging/build-deb.sh /src/deb' >"$work/deb.out" 2>&1 || {
+        tail -n 30 "$work/deb.out" >&2
+        fail "the package does not build on the fresh system"
+    }
+fi
+in_chroot DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+    --no-install-recommends autopkgtest >"$work/autopkgtest-install.out" 2>&1 || {
+    tail -n 20 "$work/autopkgtest-install.out" >&2
+    fail "cannot install autopkgtest"
+}
+# The source package's tests, as Debian's CI runs them, on the binary package.
+in_chroot HOME=/root bash -c 'autopkgtest /src/deb/lucimal_*.deb /src/deb/lucimal_*.dsc -- null' \
+    >"$work/autopkgtest.out" 2>&1
+status=$?
+tail -n 15 "$work/autopkgtest.out"
+((status == 0)) || {
+    grep -n -E 'FAIL|fail|error' "$work/autopkgtest.out" | tail -n 30
+    fail "autopkgtest failed (status $status)"
+}
+((tests_status == 0)) || fail "./test.sh failed"
 step "done"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Quorvin
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package from a copy of the source tree and checks it with lintian.
+# Builds the Debian source and binary packages from a copy of the source tree and checks
+# them with lintian, every tag shown (-EvIL +pedantic).
 #   packaging/build-deb.sh OUTDIR
 # dpkg-buildpackage writes into the tree and its parent folder, so it works on a copy of the
-# tracked and new files (not build folders); the .deb, the -dbgsym, .changes and the build's log
-# land in OUTDIR.
-# Fails when the build fails or lintian reports any error or warning.
+# tracked and new files (not build folders); the .deb, the -dbgsym, the source package,
+# .changes and the build's log land in OUTDIR.
+# Fails when the build fails or lintian shows any tag, to the pedantic and experimental ones,
+# but those overridden with their reason in debian/.
 set -euo pipefail
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,14 +28,13 @@ else
     tar -C "$top" --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$work/lucimal"
 fi
 
-(cd "$work/lucimal" && dpkg-buildpackage -b -us -uc) >"$work/build.log" 2>&1 || {
+(cd "$work/lucimal" && dpkg-buildpackage -us -uc) >"$work/build.log" 2>&1 || {
     tail -n 40 "$work/build.log" >&2
     echo "build-deb: dpkg-buildpackage failed" >&2
     exit 1
 }
-cp "$work"/*.deb "$work"/*.changes "$work"/*.buildinfo "$work/build.log" "$out/"
+cp "$work"/*.deb "$work"/*.dsc "$work"/*.tar.* "$work"/*.changes "$work"/*.buildinfo "$work/build.log" "$out/"
 changes=$(ls "$out"/lucimal_*.changes | tail -n 1)
 
-# Errors and warnings fail; the informational tags are printed for the record.
-lintian --info --display-info --fail-on error,warning "$changes"
+lintian -EvIL +pedantic --fail-on error,warning,info,pedantic,experimental "$changes"
 echo "build-deb: $(cd "$out" && ls ./*.deb | tr '\n' ' ')"

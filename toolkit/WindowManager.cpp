@@ -190,7 +190,7 @@ void requestMaximised(QWidget *window)
     xcb_connection_t *c = connection();
     if (!c || !window->testAttribute(Qt::WA_WState_Created))
         return;
-    // The request of the window-manager specification: add both states, from an application.
+    // The EWMH request: add both states, as sent by an application.
     enum : quint32
     {
         Add = 1,

@@ -60,8 +60,9 @@ check() {
 }
 
 usage="Utilisation : lucimal *-h, --help*-v, --version*"
-version="lucimal $(sed -n '1s/^lucimal (\([^)-]*\).*/\1/p' "$source_dir/debian/changelog")"
-[[ $version == "lucimal 3.0" ]] || fail "debian/changelog gives the version '$version'"
+# The program's own version, as its about box gives it ("LUCIMAL v3.0"); the package's
+# releases (debian/changelog) may go past it.
+version="lucimal 3.0"
 see_help=" (voir lucimal --help)."
 no_display="lucimal : aucun affichage graphique n'a pu être ouvert"
 

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The private CUPS harness: a job printed on its cups-pdf queue comes back
 # as a PDF that renders to a page with ink on it, and a refusing queue
-# refuses. Nothing of the machine's own CUPS is used.
+# refuses, also when TMPDIR is private. Nothing of the machine's own CUPS is used.
 set -uo pipefail
 
 source_dir=${LUCIMAL_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -44,4 +44,14 @@ cupsd_pid=$CUPS_PID
 cups_stop
 sleep 0.2
 kill -0 "$cupsd_pid" 2>/dev/null && harness_fail "cupsd $cupsd_pid still runs after cups_stop"
+
+# A private TMPDIR of mode 0700, as libpam-tmpdir gives a session: the user lp, whom the
+# filters run as, cannot enter it, and the print system works all the same.
+mkdir -m 0700 "$t/private"
+TMPDIR=$t/private cups_start || harness_fail "cannot start the private cupsd with a private TMPDIR"
+cups_add_pdf_queue harness-private || harness_fail "cannot add the cups-pdf queue with a private TMPDIR"
+title="harness-private-$$-$RANDOM"
+lp -t "$title" "$t/page.txt" >/dev/null || harness_fail "lp refused the job with a private TMPDIR"
+cups_wait_pdf 60 "$title*" >/dev/null || harness_fail "no PDF came out with a private TMPDIR"
+cups_stop
 echo "PASS: CUPS harness"

@@ -9,7 +9,9 @@
 # /etc/lucimal/lucimal.conf (or, unpacked with dpkg-deb -x, in the copy's own
 # etc/lucimal) shows both print buttons and prints a graded report, a reinstall
 # keeps both changes, and purging leaves nothing behind.
-# Installing touches the machine, so this runs only as root (as in CI). With
+# All of it happens in a throwaway copy of the system (tests/harness/throwaway_root.sh):
+# the machine's own packages never change, and its dpkg database never lists lucimal.
+# Mounting that copy needs root, so this runs only as root (as in CI). With
 # LUCIMAL_DEB_DIR set to a folder holding a built lucimal_*.deb, that one is tested.
 set -uo pipefail
 
@@ -29,26 +31,31 @@ for cmd in apt-get dpkg dpkg-deb dpkg-query desktop-file-validate appstreamcli; 
     command -v "$cmd" >/dev/null || fail "$cmd is missing (install the packages of packaging/test-deps.txt)"
 done
 
-# Other clones on this machine may run this test at the same moment, and there is only one
-# lucimal package to install: take turns, holding a lock on dpkg's own folder (no file made).
-exec 9</var/lib/dpkg
-flock -w 900 9 || fail "another package test held the machine for 15 minutes"
+# Everything below runs in the throwaway copy; it goes away when this script ends.
+if [[ -z ${LUCIMAL_THROWAWAY_ROOT:-} ]]; then
+    exec "$source_dir/tests/harness/throwaway_root.sh" bash "$0" "$@"
+fi
 
 package_known() { dpkg-query -W -f='${db:Status-Status}' lucimal 2>/dev/null | grep -qv '^not-installed$'; }
 
-# Never replace or remove a copy that someone installed on this machine.
-package_known && fail "a lucimal package is already on this machine; remove it first (apt-get purge lucimal)"
+# What the machine's own database, as it is outside the copy, says of lucimal: nothing, or
+# a copy a teacher installed, and that never changes.
+host_lucimal() {
+    dpkg-query --admindir="$LUCIMAL_HOST_DPKG" -W -f='${Version} ${db:Status-Abbrev}' lucimal 2>/dev/null
+}
+host_before=$(host_lucimal)
+host_untouched() {
+    local now
+    now=$(host_lucimal)
+    [[ $now == "$host_before" ]] ||
+        fail "the machine's own dpkg database changed during $1: lucimal was '$host_before', now '$now'"
+}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lucimal-package.XXXXXX") || fail "no temporary folder"
 chmod 0755 "$work"
-installed=0
 cleanup() {
     local status=$?
     trap - EXIT INT TERM HUP
-    if ((installed)) && package_known; then
-        DEBIAN_FRONTEND=noninteractive timeout 120 dpkg --purge lucimal >/dev/null 2>&1 ||
-            echo "warning: could not purge the lucimal package" >&2
-    fi
     rm -rf "$work"
     exit "$status"
 }
@@ -81,8 +88,11 @@ fi
 deb=${debs[0]}
 dbgsym=("$debs_dir"/lucimal-dbgsym_*.deb)
 [[ -f ${dbgsym[0]} ]] || fail "no lucimal-dbgsym package beside $deb"
-# apt reads local packages as user _apt: give it a copy it can open.
-cp "$deb" "$work/" && deb="$work/$(basename "$deb")"
+# apt reads local packages as user _apt, who may not reach a private TMPDIR: give it a
+# copy in the throwaway /var/tmp.
+apt_dir=$(mktemp -d /var/tmp/lucimal-package.XXXXXX) && chmod 0755 "$apt_dir" ||
+    fail "no folder for apt in /var/tmp"
+cp "$deb" "$apt_dir/" && deb="$apt_dir/$(basename "$deb")"
 chmod 0644 "$deb"
 
 sizes=(16 22 24 32 48 64 128 256)
@@ -169,9 +179,13 @@ if [[ ! -e /etc/lucimal ]]; then
 fi
 
 # --- install -----------------------------------------------------------------
-installed=1
+# A copy of an earlier install visible in the throwaway root goes first (there only).
+if package_known; then
+    apt_quiet purge lucimal
+fi
 apt_quiet install "$deb"
 [[ $(dpkg-query -W -f='${db:Status-Abbrev}' lucimal) == "ii " ]] || fail "the package is not fully installed"
+host_untouched "the install"
 while read -r path; do
     [[ -e $path ]] || fail "$path is missing after the install"
 done <"$expected"
@@ -329,9 +343,9 @@ shows_changed_statement "$work/statement-2.png" "after the reinstall"
 
 # --- purge -------------------------------------------------------------------
 apt_quiet purge lucimal
-installed=0
 status=$(dpkg-query -W -f='${db:Status-Status}' lucimal 2>/dev/null) || status=not-installed
 [[ $status == not-installed ]] || fail "after the purge the package is still '$status'"
+host_untouched "the purge"
 while read -r path; do
     [[ ! -e $path && ! -L $path ]] || fail "$path is still there after the purge"
 done <"$expected"

@@ -17,7 +17,7 @@ export LUCIMAL_BUILD_DIR=$build_dir
 # shellcheck source=SCRIPTDIR/../harness/xserver.sh
 source "$source_dir/tests/harness/xserver.sh"
 
-for cmd in dpkg-deb setpriv flock convert; do
+for cmd in dpkg-deb setpriv convert; do
     command -v "$cmd" >/dev/null || {
         echo "FAIL: $cmd is missing (install the packages of packaging/test-deps.txt)" >&2
         exit 1
@@ -62,10 +62,8 @@ app="$home/app"
 "${as_user[@]}" sh -c 'printf "Enonce de la copie.\r\nDeux lignes seulement.\r\n" >"$1"' sh \
     "$app/usr/share/lucimal/shipped/TRAV12.TXT" || harness_fail "cannot change the copy's statement"
 
-# A package test of another clone may be installing the package on this machine: wait until
-# none does (they hold a lock on dpkg's folder), so that /etc/lucimal stays as it is found.
-exec 9</var/lib/dpkg
-flock -s -w 900 9 || harness_fail "a package test held the machine for 15 minutes"
+# Package tests install only in throwaway copies of the system, so /etc/lucimal stays as it
+# is found.
 if [[ -d /etc/lucimal ]]; then
     expected_dir="$app/usr/share/lucimal" own_statement=0
 else

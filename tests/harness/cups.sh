@@ -59,9 +59,11 @@ cups_start() {
             return 1
         fi
     done
-    # A Unix socket path must stay under 108 bytes: keep the folder short.
-    local base=${TMPDIR:-/tmp}
-    ((${#base} > 60)) && base=/tmp
+    local base
+    base=$(_cups_base) || {
+        _cups_log "no temporary folder that the user lp can reach"
+        return 1
+    }
     CUPS_DIR=$(mktemp -d "$base/lucimal-cups.XXXXXX") || return 1
     # Filters run as user lp and must reach the PPDs and spool files.
     chmod 0755 "$CUPS_DIR"
@@ -151,6 +153,22 @@ EOF
     done
     _cups_log "cupsd did not answer within 10 s"
     cups_stop
+    return 1
+}
+
+# The folder the private cupsd lives in: TMPDIR, unless the user lp, as whom the filters
+# and cups-pdf run, cannot reach it (a private TMPDIR of mode 0700, as libpam-tmpdir gives
+# every session), or it is too long for a Unix socket path (under 108 bytes).
+_cups_base() {
+    local base lp_uid lp_gid
+    lp_uid=$(id -u lp 2>/dev/null) && lp_gid=$(id -g lp 2>/dev/null) || return 1
+    for base in "${TMPDIR:-}" /tmp /var/tmp; do
+        [[ -n $base && -d $base ]] && ((${#base} <= 60)) || continue
+        if setpriv --reuid="$lp_uid" --regid="$lp_gid" --clear-groups -- test -x "$base"; then
+            echo "$base"
+            return 0
+        fi
+    done
     return 1
 }
 
