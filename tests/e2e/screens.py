@@ -159,12 +159,22 @@ def x_client(caption):
     return tuple(n / SCALE for n in numbers)
 
 
+def managed(caption):
+    """Whether the window manager has taken the window: until then X still shows it where the
+    program asked, without its frame, as a loaded machine lets a test see."""
+    out = subprocess.run(["xprop", "-id", x_window(caption), "-notype", "WM_STATE"],
+                         capture_output=True, text=True).stdout
+    return "Normal" in out
+
+
 def settled(caption, win):
     """The window's place once the window manager has put it there and the program knows it:
-    what AT-SPI says agrees with X, twice in a row."""
+    the window is managed, and what AT-SPI says agrees with X, twice in a row."""
     seen = []
 
     def probe():
+        if not managed(caption):
+            return None
         now = extents(win)
         agrees = all(abs(a - b) <= SLACK for a, b in zip(now, x_client(caption)))
         seen.append(now)
