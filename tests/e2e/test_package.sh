@@ -73,20 +73,10 @@ apt_quiet() {
 }
 
 # --- build -------------------------------------------------------------------
-debs_dir=${LUCIMAL_DEB_DIR:-}
-if [[ -z $debs_dir ]]; then
-    debs_dir="$work/out"
-    "$source_dir/packaging/build-deb.sh" "$debs_dir" >"$work/build-deb.log" 2>&1 || {
-        tail -n 60 "$work/build-deb.log" >&2
-        fail "the package does not build, or lintian rejects it"
-    }
-fi
-debs=("$debs_dir"/lucimal_*.deb)
-if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then
-    fail "no single lucimal_*.deb in $debs_dir"
-fi
-deb=${debs[0]}
-dbgsym=("$debs_dir"/lucimal-dbgsym_*.deb)
+# shellcheck source=SCRIPTDIR/../harness/package.sh
+source "$source_dir/tests/harness/package.sh"
+deb=$(package_deb "$work") || fail "no package to install"
+dbgsym=("$(dirname "$deb")"/lucimal-dbgsym_*.deb)
 [[ -f ${dbgsym[0]} ]] || fail "no lucimal-dbgsym package beside $deb"
 # apt reads local packages as user _apt, who may not reach a private TMPDIR: give it a
 # copy in the throwaway /var/tmp.

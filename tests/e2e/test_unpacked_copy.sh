@@ -42,17 +42,10 @@ if ((${#as_user[@]})); then
 fi
 
 # --- the package ----------------------------------------------------------------
-debs_dir=${LUCIMAL_DEB_DIR:-}
-if [[ -z $debs_dir ]]; then
-    debs_dir="$work/out"
-    "$source_dir/packaging/build-deb.sh" "$debs_dir" >"$work/build-deb.log" 2>&1 || {
-        tail -n 60 "$work/build-deb.log" >&2
-        harness_fail "the package does not build, or lintian rejects it"
-    }
-fi
-debs=("$debs_dir"/lucimal_*.deb)
-((${#debs[@]} == 1)) && [[ -f ${debs[0]} ]] || harness_fail "no single lucimal_*.deb in $debs_dir"
-install -m 0644 "${debs[0]}" "$home/lucimal.deb" || harness_fail "cannot copy the package"
+# shellcheck source=SCRIPTDIR/../harness/package.sh
+source "$source_dir/tests/harness/package.sh"
+deb=$(package_deb "$work") || harness_fail "no package to unpack"
+install -m 0644 "$deb" "$home/lucimal.deb" || harness_fail "cannot copy the package"
 ((${#as_user[@]} == 0)) || chown nobody: "$home/lucimal.deb"
 
 app="$home/app"
