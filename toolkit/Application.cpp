@@ -8,6 +8,7 @@
 #include "toolkit/Form.h"
 
 #include "toolkit/Font.h"
+#include "toolkit/QtTexts.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -16,7 +17,6 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QTranslator>
 
 #include <new>
 #include <stdexcept>
@@ -34,10 +34,11 @@ void Application::prepare()
     widenDisplaySendBuffer();
     installFontSubstitutes();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    static QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+    // French reads left to right: said here, Qt does not look the direction up in its texts.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    static QtTexts qtTexts(QStringLiteral("qtbase"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    QCoreApplication::installTranslator(&qtTexts);
 }
 
 void Application::setTitle(const QString &title)
