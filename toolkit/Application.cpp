@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPixmapCache>
 
 #include <new>
 #include <stdexcept>
@@ -39,6 +40,11 @@ void Application::prepare()
     static QtTexts qtTexts(QStringLiteral("qtbase"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     QCoreApplication::installTranslator(&qtTexts);
+    // The style keeps each picture it draws of a button (one per size and state, 70 KB for a
+    // main menu button) for the next repaint. Buttons are rarely repainted here, and thirty
+    // pupils' programs share one terminal server: the cache holds 64 KB in all, smaller
+    // pictures only.
+    QPixmapCache::setCacheLimit(64);
 }
 
 void Application::setTitle(const QString &title)
