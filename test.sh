@@ -24,6 +24,8 @@ runtime=$(mktemp -d)
 chmod 0700 "$runtime"
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
+# The harness's Python helpers are imported from the source tree: no byte code is left there.
+export PYTHONDONTWRITEBYTECODE=1
 
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"

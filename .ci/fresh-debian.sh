@@ -170,6 +170,16 @@ tail -n 60 "$work/test.out"
 if ((status != 0)); then
     echo "== what the failing tests printed"
     grep -n -i -E 'fail|error|timed out|not ' "$work/test.out" | grep -v -E 'tests failed|Passed' | tail -n 60
+    # Each failing test's own output, whole up to its last 80 lines, from ctest's record.
+    log="$root/src/lucimal/build/Testing/Temporary/LastTest.log"
+    failed="$root/src/lucimal/build/Testing/Temporary/LastTestsFailed.log"
+    if [[ -f $log && -f $failed ]]; then
+        while IFS=: read -r _ name; do
+            echo "== the output of $name"
+            awk -v name="$name" '$0 ~ "Test: " name "$" { on = 1 } on { print } on && /^<end of output>/ { exit }' \
+                "$log" | tail -n 80
+        done <"$failed"
+    fi
 fi
 # The tests' print servers were their own: the system's is neither running nor enabled.
 for m in /proc/[0-9]*; do

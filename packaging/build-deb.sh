@@ -25,7 +25,7 @@ if command -v git >/dev/null && git -C "$top" rev-parse --git-dir >/dev/null 2>&
         tar --null -T - -cf -) | tar -xf - -C "$work/lucimal"
 else
     # A copy of the tree without git: everything but the build folders.
-    tar -C "$top" --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$work/lucimal"
+    tar -C "$top" --exclude='./build*' --exclude=./.git --exclude=__pycache__ -cf - . | tar -xf - -C "$work/lucimal"
 fi
 
 (cd "$work/lucimal" && dpkg-buildpackage -us -uc) >"$work/build.log" 2>&1 || {

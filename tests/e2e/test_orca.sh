@@ -137,14 +137,17 @@ check "unticking 1 says the value 5" orca_key space "Valeur obtenue : 5"
 check "the display says its lit segments" \
     orca_key alt+Tab "Segments allumés : barre du haut, barre en bas à droite"
 segments_in_review() {
-    local mark i
+    local mark i quiet=0
     mark=$(orca_mark)
     orca_key Insert+KP_Home "" || return 1
     for ((i = 0; i < 8; i++)); do
         orca_speech "$mark" | grep -qF "2 : barre en bas à droite, allumé" &&
             orca_speech "$mark" | grep -qF "0 : barre du haut, allumé" &&
             orca_speech "$mark" | grep -qF "6 : barre du milieu, éteint" && return 0
-        orca_key KP_Page_Up "" 2 || break
+        # A loaded machine can keep Orca silent for seconds: one quiet line is waited out,
+        # two mean the review has no more lines.
+        orca_key KP_Page_Up "" 5 && quiet=0 && continue
+        ((++quiet < 2)) || break
     done
     echo "  the review said:" >&2
     orca_speech "$mark" | sed 's/^/    /' >&2
