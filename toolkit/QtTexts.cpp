@@ -23,7 +23,9 @@ bool QtTexts::isEmpty() const
     return false;
 }
 
-// Qt may ask from any thread: the file is read once, by the first to ask.
+// Qt may ask from any thread: the file is read once, by the first to ask. Reading it within a
+// lookup takes Qt's lock of its translators for reading once more, which only a translator
+// installed meanwhile could hold up: the program installs its translators before any window.
 const QTranslator &QtTexts::texts() const
 {
     std::call_once(read_, [this] {
