@@ -28,6 +28,7 @@
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -81,6 +82,16 @@ void signalCupsd(int signal)
         QTRY_VERIFY_WITH_TIMEOUT(cupsdState() == 'T' || cupsdState() == 'Z', 5000);
         QCOMPARE(cupsdState(), 'T');
     }
+}
+
+// The scheduler answers a request of its own client: it has taken, in turn, every connection its
+// socket held before this one.
+bool cupsdAnswers()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-r")});
+    return lpstat.waitForFinished(generousMilliseconds) && lpstat.exitCode() == 0 &&
+           lpstat.readAllStandardOutput().contains("is running");
 }
 
 // Connections that the stopped scheduler's socket holds for it, each waiting to be accepted,
@@ -340,10 +351,12 @@ void PrintCupsFaultsTest::stoppedWithItsConnectionsFull()
     QVERIFY(isRunningState());
     QVERIFY(!tk::Printer::instance().isPrinting());
 
-    // Back, with room for connections again, it prints the next report.
+    // Back, with room for connections again, it prints the next report once it has caught up
+    // with the connections it was holding.
     queued.reset();
     signalCupsd(SIGCONT);
     stopped_ = false;
+    QTRY_VERIFY_WITH_TIMEOUT(cupsdAnswers(), generousMilliseconds);
     program_->errors.clear();
     QVERIFY(printReport());
     QCOMPARE(program_->errors.messages(), QStringList{});
