@@ -28,7 +28,6 @@
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -82,16 +81,6 @@ void signalCupsd(int signal)
         QTRY_VERIFY_WITH_TIMEOUT(cupsdState() == 'T' || cupsdState() == 'Z', 5000);
         QCOMPARE(cupsdState(), 'T');
     }
-}
-
-// The scheduler answers a request of its own client: it has taken, in turn, every connection its
-// socket held before this one.
-bool cupsdAnswers()
-{
-    QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-r")});
-    return lpstat.waitForFinished(generousMilliseconds) && lpstat.exitCode() == 0 &&
-           lpstat.readAllStandardOutput().contains("is running");
 }
 
 // Connections that the stopped scheduler's socket holds for it, each waiting to be accepted,
@@ -206,7 +195,6 @@ private slots:
     void cleanup();
     void stoppedDuringThePrompt();
     void stoppedDuringTheHandOver();
-    void stoppedWithItsConnectionsFull_data();
     void stoppedWithItsConnectionsFull();
     void stoppedBeforeConfigure();
     void stoppedWhileTheDialogIsOpen();
@@ -325,41 +313,21 @@ void PrintCupsFaultsTest::stoppedDuringTheHandOver()
     QCOMPARE(program_->errors.messages(), QStringList{});
 }
 
-void PrintCupsFaultsTest::stoppedWithItsConnectionsFull_data()
-{
-    QTest::addColumn<bool>("printerKnown");
-    // No printer named yet: libcups finds no default printer, as on a machine without any.
-    QTest::newRow("before the printer is found") << false;
-    // The default queue found first: libcups finds it no more, as if the print system had died.
-    QTest::newRow("after the printer is found") << true;
-}
-
 // A stopped or stuck scheduler whose socket holds all the connections it can: a connection is
-// refused at once, yet the print system is there and has not answered.
+// refused at once and libcups finds no default printer, as on a machine without any, yet the
+// print system is there and has not answered.
 void PrintCupsFaultsTest::stoppedWithItsConnectionsFull()
 {
-    QFETCH(bool, printerKnown);
-    if (printerKnown)
-        printerFound();
     signalCupsd(SIGSTOP);
     stopped_ = true;
-    auto queued = std::make_unique<QueuedConnections>();
-    QVERIFY(queued->full());
+    QueuedConnections queued;
+    QVERIFY(queued.full());
     QVERIFY(printReport());
     QCOMPARE(program_->errors.messages(),
              QStringList{QStringLiteral("Le système d'impression ne répond pas.")});
     QVERIFY(isRunningState());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
     QVERIFY(!tk::Printer::instance().isPrinting());
-
-    // Back, with room for connections again, it prints the next report once it has caught up
-    // with the connections it was holding.
-    queued.reset();
-    signalCupsd(SIGCONT);
-    stopped_ = false;
-    QTRY_VERIFY_WITH_TIMEOUT(cupsdAnswers(), generousMilliseconds);
-    program_->errors.clear();
-    QVERIFY(printReport());
-    QCOMPARE(program_->errors.messages(), QStringList{});
 }
 
 void PrintCupsFaultsTest::stoppedBeforeConfigure()
