@@ -105,17 +105,29 @@ pss_read() {
         END { printf "%d %d %d", pss + 0, anon + 0, file + 0 }' \
         "/proc/$1/smaps_rollup" "/proc/$1/smaps" 2>/dev/null || printf '0 0 0'
 }
+# Where there are cores enough, each of the two runs on a core of its own, the same one in
+# every pair, so that neither meets more of the other processes' moves between cores. Run in
+# the background, it becomes the program itself (exec), whose process is the one read.
+cores=$(nproc)
+pinned() {
+    local core=$1
+    shift
+    if ((cores >= 3)) && command -v taskset >/dev/null; then
+        exec taskset -c "$core" "$@"
+    fi
+    exec "$@"
+}
 pss_pair() {
     local program peer
     if (($1 % 2)); then
-        "$bin/lucimal-bench-menu-peer" --probe >/dev/null 2>&1 &
+        pinned $((cores - 2)) "$bin/lucimal-bench-menu-peer" --probe >/dev/null 2>&1 &
         peer=$!
-        "$bin/lucimal-bench-startup-probe" >/dev/null 2>&1 &
+        pinned $((cores - 1)) "$bin/lucimal-bench-startup-probe" >/dev/null 2>&1 &
         program=$!
     else
-        "$bin/lucimal-bench-startup-probe" >/dev/null 2>&1 &
+        pinned $((cores - 1)) "$bin/lucimal-bench-startup-probe" >/dev/null 2>&1 &
         program=$!
-        "$bin/lucimal-bench-menu-peer" --probe >/dev/null 2>&1 &
+        pinned $((cores - 2)) "$bin/lucimal-bench-menu-peer" --probe >/dev/null 2>&1 &
         peer=$!
     fi
     sleep 1.5

@@ -8,6 +8,7 @@
 #include "toolkit/Form.h"
 
 #include "toolkit/Font.h"
+#include "toolkit/QtTexts.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -16,7 +17,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QTranslator>
+#include <QPixmapCache>
 
 #include <new>
 #include <stdexcept>
@@ -34,10 +35,16 @@ void Application::prepare()
     widenDisplaySendBuffer();
     installFontSubstitutes();
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    static QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
+    // French reads left to right: said here, Qt does not look the direction up in its texts.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    static QtTexts qtTexts(QStringLiteral("qtbase"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    QCoreApplication::installTranslator(&qtTexts);
+    // The style keeps each picture it draws of a button (one per size and state, 70 KB for a
+    // main menu button) for the next repaint. Buttons are rarely repainted here, and thirty
+    // pupils' programs share one terminal server: the cache holds 64 KB in all, smaller
+    // pictures only.
+    QPixmapCache::setCacheLimit(64);
 }
 
 void Application::setTitle(const QString &title)

@@ -5,6 +5,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <malloc.h>
 #include <system_error>
 
 namespace tk {
@@ -26,8 +27,12 @@ FontPreparation::~FontPreparation()
 
 void FontPreparation::finish()
 {
-    if (thread_.joinable())
-        thread_.join();
+    if (!thread_.joinable())
+        return;
+    thread_.join();
+    // What the reading freed stays in the thread's own malloc arena, where the main thread
+    // never allocates: its pages go back to the system.
+    malloc_trim(0);
 }
 
 } // namespace tk
