@@ -3,10 +3,14 @@
 
 #include "toolkit/CupsClient.h"
 
+#include <cerrno>
+#include <cstring>
 #include <cups/cups.h>
 #include <dlfcn.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <type_traits>
+#include <unistd.h>
 
 // libcups gives every thread its own default connection, which Qt's requests use; it is
 // exported (and in Debian's symbols file) though not declared in the public headers.
@@ -99,6 +103,35 @@ constexpr double pollSeconds = 0.25;
 // A connection to a print system that is there is made in milliseconds, even over a network.
 constexpr int connectMilliseconds = 3000;
 
+enum class LocalSocket
+{
+    Accepts,
+    Full,
+    Refuses
+};
+
+// A scheduler that is stopped or stuck still listens on its socket, and the kernel queues the
+// connections made to it until that queue is full; the next one is then refused at once, and
+// libcups takes the print system for absent. Only connect() tells the two apart.
+LocalSocket connectLocal(const char *path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::strlen(path) >= sizeof address.sun_path)
+        return LocalSocket::Refuses;
+    std::strcpy(address.sun_path, path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return LocalSocket::Refuses;
+    const bool accepted =
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    const bool full = !accepted && errno == EAGAIN;
+    ::close(fd);
+    if (accepted)
+        return LocalSocket::Accepts;
+    return full ? LocalSocket::Full : LocalSocket::Refuses;
+}
+
 } // namespace
 
 void CupsClient::limitRequests(Clock::time_point deadline)
@@ -143,8 +176,21 @@ bool CupsClient::reachable()
     const Library &cups = Library::get();
     if (!cups.connect2 || !cups.close || !cups.server || !cups.port || !cups.encryption)
         return false;
-    http_t *http = cups.connect2(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(),
-                                 1, connectMilliseconds, nullptr);
+    const char *server = cups.server();
+    if (server && server[0] == '/') {
+        switch (connectLocal(server)) {
+        case LocalSocket::Accepts:
+            return true;
+        case LocalSocket::Full:
+            // There, but it would answer no request: as if libcups had waited and given up.
+            requestGaveUp = true;
+            return false;
+        case LocalSocket::Refuses:
+            return false;
+        }
+    }
+    http_t *http = cups.connect2(server, cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
+                                 connectMilliseconds, nullptr);
     if (!http)
         return false;
     cups.close(http);

@@ -29,7 +29,9 @@ public:
     // Forgets this thread's connection, so that the answer to a request given up on is never
     // read as the answer to the next one.
     static void dropConnection();
-    // The print system accepts a connection (waiting at most a few seconds).
+    // The print system accepts a connection (waiting at most a few seconds). One that is there
+    // but takes no more connections (stopped or stuck with its queue of connections full) is
+    // not reachable either, and counts as a request given up on: gaveUp() says so.
     static bool reachable();
     // The IPP status of the last request made from this thread (0 when libcups is not there).
     static int lastStatus();

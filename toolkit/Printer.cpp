@@ -205,8 +205,12 @@ void Printer::checkUsable()
         followDefault();
         if (qt_->defaultPrinterName().isEmpty()) {
             stopIfGaveUp();
+            // libcups says "no default" too when it could not connect at all: a print system
+            // that is there but takes no connection has not answered.
+            const bool reachable = CupsClient::reachable();
+            stopIfGaveUp();
             // The default printer we printed on has not gone: the print system has.
-            if (knewOne && !CupsClient::reachable())
+            if (knewOne && !reachable)
                 throw Error(failureOn(before, CupsClient::unreachable()));
             throw Error(QStringLiteral("Aucune imprimante par défaut sélectionnée"));
         }
@@ -214,8 +218,10 @@ void Printer::checkUsable()
     const QString name = qt_->printerName();
     if (!qt_->printsNatively() || name.isEmpty() || !qt_->findPrinter(name)) {
         stopIfGaveUp();
-        if (!name.isEmpty() && !CupsClient::reachable())
+        if (!name.isEmpty() && !CupsClient::reachable()) {
+            stopIfGaveUp();
             throw Error(failureOn(name, CupsClient::unreachable()));
+        }
         throw Error(QStringLiteral("Imprimante sélectionnée incorrecte"));
     }
 }
@@ -317,8 +323,10 @@ void Printer::checkJobAccepted()
     const int status = CupsClient::lastStatus();
     if (!CupsClient::failed(status))
         return;
-    if (!CupsClient::reachable())
+    if (!CupsClient::reachable()) {
+        stopIfGaveUp();
         throw Error(failureOn(name, CupsClient::unreachable()));
+    }
     throw Error(failureOn(name, CupsClient::reason(status)));
 }
 

@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Printing through a private CUPS, with the program's own printer object (driven by the
 # test_print_cups executable, one function per situation):
-#  - no scheduler at all, then a scheduler without any queue: the exact message, the
-#    cursor never busy, no file written anywhere;
+#  - no scheduler at all, then a scheduler without any queue, and one with queues but no
+#    default: the exact message, the cursor never busy, no file written anywhere;
 #  - a cups-pdf queue as the default: the report comes out of the queue and its page shows
 #    the report's lines on the grid;
 #  - a default queue on Letter, then one on A4: from the first report on, the page is on the
@@ -132,6 +132,16 @@ done
 # A chosen queue that has gone by the time of printing.
 run_case gone chosenQueueThatIsGoneIsIncorrect LUCIMAL_QUEUE=lucimal-refuse
 lpstat -p lucimal-refuse >/dev/null 2>&1 && harness_fail "lucimal-refuse was not removed"
+
+# Queues, but none of them the default (the default one removed): the same message as with no
+# queue at all, and nothing printed.
+before=$(last_job_id_any)
+_cups_admin -x lucimal-pdf || harness_fail "cannot remove lucimal-pdf"
+[[ -z $(lpstat -d 2>/dev/null | grep -iv 'no system default') ]] ||
+    harness_fail "a default queue is left: $(lpstat -d 2>&1)"
+run_case no-default noPrinterReportsBeforeTheBusyCursor
+nothing_written no-default
+[[ $(last_job_id_any) == "$before" ]] || harness_fail "a job was printed with no default queue"
 
 cups_stop
 echo "PASS: printing through CUPS"

@@ -7,6 +7,8 @@
 #  - stopped while the name prompt is open, while the page is handed over, and before the
 #    print dialog opens: a French error within the printer's bounds, the cycle stepping all
 #    along, and once it goes on the next report prints and nothing given up on comes out;
+#  - stopped with its socket's queue of connections full before the printer is found:
+#    connections are refused at once, yet the error says it does not answer;
 #  - stopped while the print dialog is open: picking another printer ends within seconds;
 #  - killed while the name prompt is open and while the page is handed over: the error says
 #    printing failed and why.
@@ -72,6 +74,9 @@ for case in stoppedDuringThePrompt stoppedDuringTheHandOver stoppedWhileTheDialo
 done
 
 run_case stoppedBeforeConfigure stoppedBeforeConfigure
+cups_stop
+
+run_case stoppedWithItsConnectionsFull stoppedWithItsConnectionsFull
 cups_stop
 
 for row in prompt hand-over; do

@@ -24,16 +24,23 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -53,11 +60,68 @@ QString queue()
     return qEnvironmentVariable("LUCIMAL_QUEUE");
 }
 
+// The state letter /proc gives the scheduler: 'T' once stopped, 'Z' once dead (a dead one that
+// its parent has not waited for still takes signals).
+char cupsdState()
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(cupsd()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && end + 2 < line.size() ? line.at(end + 2) : '?';
+}
+
 void signalCupsd(int signal)
 {
     QVERIFY(cupsd() > 0);
     QCOMPARE(::kill(cupsd(), signal), 0);
+    if (signal == SIGSTOP) {
+        // A stop is delivered in its own time; a scheduler already dead is another situation.
+        QTRY_VERIFY_WITH_TIMEOUT(cupsdState() == 'T' || cupsdState() == 'Z', 5000);
+        QCOMPARE(cupsdState(), 'T');
+    }
 }
+
+// Connections that the stopped scheduler's socket holds for it, each waiting to be accepted,
+// until its queue is full and the socket takes no more.
+class QueuedConnections
+{
+public:
+    QueuedConnections()
+    {
+        const QByteArray path = qgetenv("CUPS_SERVER");
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
+            return;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        // The kernel's queue holds at most a few thousand: far more tries than that.
+        for (int tries = 0; tries < 100000; ++tries) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                return;
+            if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+                full_ = errno == EAGAIN;
+                ::close(fd);
+                return;
+            }
+            fds_.push_back(fd);
+        }
+    }
+    ~QueuedConnections()
+    {
+        for (const int fd : fds_)
+            ::close(fd);
+    }
+    QueuedConnections(const QueuedConnections &) = delete;
+    QueuedConnections &operator=(const QueuedConnections &) = delete;
+    bool full() const { return full_; }
+
+private:
+    std::vector<int> fds_;
+    bool full_ = false;
+};
 
 // "Imprimer" for exercise 4; atPrompt runs while the name prompt is open, before the name is
 // typed.
@@ -131,6 +195,7 @@ private slots:
     void cleanup();
     void stoppedDuringThePrompt();
     void stoppedDuringTheHandOver();
+    void stoppedWithItsConnectionsFull();
     void stoppedBeforeConfigure();
     void stoppedWhileTheDialogIsOpen();
     void killedDuringAJob_data();
@@ -246,6 +311,23 @@ void PrintCupsFaultsTest::stoppedDuringTheHandOver()
     QTest::qWait(3000);
     QVERIFY(printReport());
     QCOMPARE(program_->errors.messages(), QStringList{});
+}
+
+// A stopped or stuck scheduler whose socket holds all the connections it can: a connection is
+// refused at once and libcups finds no default printer, as on a machine without any, yet the
+// print system is there and has not answered.
+void PrintCupsFaultsTest::stoppedWithItsConnectionsFull()
+{
+    signalCupsd(SIGSTOP);
+    stopped_ = true;
+    QueuedConnections queued;
+    QVERIFY(queued.full());
+    QVERIFY(printReport());
+    QCOMPARE(program_->errors.messages(),
+             QStringList{QStringLiteral("Le système d'impression ne répond pas.")});
+    QVERIFY(isRunningState());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(!tk::Printer::instance().isPrinting());
 }
 
 void PrintCupsFaultsTest::stoppedBeforeConfigure()
