@@ -63,7 +63,7 @@ shortcuts_in_review() {
         "Exercice numéro 4 bouton Alt+4")
     local mark i text missing=()
     mark=$(orca_mark)
-    orca_key Insert+KP_Home "Exercice" || return 1
+    orca_key Insert+KP_Home "Exercice" 15 || return 1
     for ((i = 0; i < 16; i++)); do
         orca_key Insert+KP_Begin "bouton" 2 || true
         missing=()
@@ -139,14 +139,15 @@ check "the display says its lit segments" \
 segments_in_review() {
     local mark i quiet=0
     mark=$(orca_mark)
-    orca_key Insert+KP_Home "" || return 1
+    # Orca reads the whole window's contents for its first review line: slow under load.
+    orca_key Insert+KP_Home "" 15 || return 1
     for ((i = 0; i < 8; i++)); do
         orca_speech "$mark" | grep -qF "2 : barre en bas à droite, allumé" &&
             orca_speech "$mark" | grep -qF "0 : barre du haut, allumé" &&
             orca_speech "$mark" | grep -qF "6 : barre du milieu, éteint" && return 0
         # A loaded machine can keep Orca silent for seconds: one quiet line is waited out,
         # two mean the review has no more lines.
-        orca_key KP_Page_Up "" 5 && quiet=0 && continue
+        orca_key KP_Page_Up "" 8 && quiet=0 && continue
         ((++quiet < 2)) || break
     done
     echo "  the review said:" >&2
