@@ -169,16 +169,20 @@ def managed(caption):
 
 def settled(caption, win):
     """The window's place once the window manager has put it there and the program knows it:
-    the window is managed, and what AT-SPI says agrees with X, twice in a row."""
+    the window is managed, and what AT-SPI says agrees with X and has not moved for a third of a
+    second (the program may place it once more when it learns the frame's size)."""
     seen = []
+    since = [0.0]
 
     def probe():
         if not managed(caption):
             return None
         now = extents(win)
         agrees = all(abs(a - b) <= SLACK for a, b in zip(now, x_client(caption)))
+        if not seen or seen[-1] != now or not agrees:
+            since[0] = time.monotonic()
         seen.append(now)
-        return now if agrees and len(seen) > 1 and seen[-2] == now else None
+        return now if agrees and time.monotonic() - since[0] >= 0.3 else None
 
     # The message is made only on failure: X may not show the window yet when the wait starts.
     return wait_for(lambda: f"{caption!r} does not settle (last seen {seen[-1:]}, "
