@@ -62,6 +62,7 @@ shortcuts_in_review() {
         "Exercice numéro 3 bouton Alt+3" "Comment éclairer ? bouton Alt+C"
         "Exercice numéro 4 bouton Alt+4")
     local mark i text missing=()
+    orca_settle
     mark=$(orca_mark)
     orca_key Insert+KP_Home "Exercice" 15 || return 1
     for ((i = 0; i < 16; i++)); do
@@ -87,6 +88,7 @@ check "flat review says each picture button with its shortcut" shortcuts_in_revi
 # review_to NAME: the review cursor onto the button NAME of the main menu.
 review_to() {
     local i
+    orca_settle
     orca_key Insert+KP_Home "" || return 1
     for ((i = 0; i < 16; i++)); do
         orca_key Insert+KP_Begin "" 2 || return 1
@@ -138,6 +140,7 @@ check "the display says its lit segments" \
     orca_key alt+Tab "Segments allumés : barre du haut, barre en bas à droite"
 segments_in_review() {
     local mark i quiet=0
+    orca_settle
     mark=$(orca_mark)
     # Orca reads the whole window's contents for its first review line: slow under load.
     orca_key Insert+KP_Home "" 15 || return 1

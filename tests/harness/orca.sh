@@ -193,6 +193,23 @@ orca_key() {
     orca_wait_said "$ORCA_KEY_MARK" "$2" "${3:-5}"
 }
 
+# orca_settle [TIMEOUT]: waits until Orca has handled what it had queued (its log has
+# stayed the same for half a second), as a pupil hears the end of an announcement before
+# pressing the next key: a focus event still queued would move the review cursor away.
+orca_settle() {
+    local deadline=$((SECONDS + ${1:-10})) size last="" still=0
+    while ((SECONDS < deadline)); do
+        size=$(stat -c %s "$ORCA_LOG")
+        if [[ $size == "$last" ]]; then
+            ((++still >= 5)) && return 0
+        else
+            still=0 last=$size
+        fi
+        sleep 0.1
+    done
+    _x_log "Orca was still busy after ${1:-10} s"
+}
+
 # orca_said_count MARK TEXT: how many utterances since MARK hold TEXT.
 orca_said_count() {
     orca_speech "$1" | grep -cF -- "$2"
