@@ -45,6 +45,9 @@ void drawBevelEdge(QPainter &painter, const QRect &rect, BevelStyle style)
     painter.drawLine(rect.topRight(), rect.bottomRight());
 }
 
-Bevel::Bevel(Container &parent, BevelStyle style) : Control(parent, new BevelWidget(style)) {}
+Bevel::Bevel(Container &parent, BevelStyle style)
+    : Control(parent, [style] { return new BevelWidget(style); })
+{
+}
 
 } // namespace tk

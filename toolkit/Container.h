@@ -20,7 +20,8 @@ class Container
 public:
     virtual ~Container();
     virtual QWidget *widget() const = 0;
-    // The same widget as it is: making a control does not realise its container (see Control).
+    // The widget its controls' widgets go into, as it is: asked for as each of them is
+    // realised, once the container's own widget is made (see Control).
     virtual QWidget *parentForControls() const { return widget(); }
     // The font its controls inherit.
     virtual QFont inheritedFont() const = 0;

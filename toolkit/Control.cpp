@@ -175,14 +175,8 @@ void Container::realiseControls()
         owned_[k]->realise();
 }
 
-Control::Control(Container &parent, QWidget *widget)
-    : parentWidget_(parent.parentForControls()), container_(parent)
-{
-    adopt(widget);
-}
-
 Control::Control(Container &parent, std::function<QWidget *()> recipe)
-    : recipe_(std::move(recipe)), parentWidget_(parent.parentForControls()), container_(parent)
+    : recipe_(std::move(recipe)), container_(parent)
 {
 }
 
@@ -222,31 +216,27 @@ void Control::realise()
     if (realised_)
         return;
     realised_ = true;
-    const bool made = !widget_;
-    if (made) {
-        adopt(recipe_());
-        recipe_ = nullptr;
-    }
+    adopt(recipe_());
+    recipe_ = nullptr;
     // A widget goes into its window as it is realised, so that the window's controls come in
-    // the order they were made, whenever their widgets were made: that order is the one the
-    // Tab key follows.
+    // the order they were made: that order is the one the Tab key follows. A container's own
+    // widget is made before those of the controls it holds, so it is looked up only now.
+    parentWidget_ = container_.parentForControls();
     widget_->setParent(parentWidget_);
-    if (made) {
-        // A widget made now takes what the control kept for it.
-        if (bounds_)
-            setBounds(bounds_->left(), bounds_->top(), bounds_->width(), bounds_->height());
-        widget_->setEnabled(enabled_);
-        if (background_ || text_)
-            applyPalette();
-        if (!hint_.isEmpty())
-            widget_->setToolTip(hint_);
-        if (namedApart_)
-            widget_->setAccessibleName(accessibleName_);
-        if (!accessibleDescription_.isEmpty())
-            widget_->setAccessibleDescription(accessibleDescription_);
-        if (align_ != Align::None)
-            setAlign(align_);
-    }
+    // The widget takes what the control kept for it.
+    if (bounds_)
+        setBounds(bounds_->left(), bounds_->top(), bounds_->width(), bounds_->height());
+    widget_->setEnabled(enabled_);
+    if (background_ || text_)
+        applyPalette();
+    if (!hint_.isEmpty())
+        widget_->setToolTip(hint_);
+    if (namedApart_)
+        widget_->setAccessibleName(accessibleName_);
+    if (!accessibleDescription_.isEmpty())
+        widget_->setAccessibleDescription(accessibleDescription_);
+    if (align_ != Align::None)
+        setAlign(align_);
     if (font_)
         widget_->setFont(*font_);
     // Shown after its bounds are set: a widget shown before it has a size sizes itself to its

@@ -39,13 +39,12 @@ enum class Align
 // measuring its text, and for a few widgets (text boxes) the making itself. So a control is
 // realised when its window is first shown, when its container already is, or when its Qt
 // widget is asked for: until then it keeps its bounds, flags, font, colours and names itself,
-// the set-up steps that would measure or polish wait (whenRealised), and a control that gives
-// a recipe for its widget instead of the widget has it made only then. Everything that can be
-// read back, its values and texts, is there from the start.
+// the set-up steps that would measure or polish wait (whenRealised), and its Qt widget is made
+// only then, from the recipe the control gives: a hidden window holds no Qt widget of its own
+// controls. Everything that can be read back, its values and texts, is there from the start.
 class Control
 {
 public:
-    Control(Container &parent, QWidget *widget);
     Control(Container &parent, std::function<QWidget *()> recipe);
     virtual ~Control();
     Control(const Control &) = delete;
@@ -85,7 +84,7 @@ public:
     bool isRealised() const { return realised_; }
 
     // The Qt widget as it is, for the toolkit's own set-up, which must not realise it; none yet
-    // for a control made from a recipe and not realised.
+    // for a control not realised.
     QWidget *qtWidget() const { return widget_; }
 
 protected:
@@ -111,7 +110,8 @@ private:
 
     QPointer<QWidget> widget_;
     std::function<QWidget *()> recipe_;
-    QWidget *parentWidget_;
+    // Where the widget went when it was realised.
+    QWidget *parentWidget_ = nullptr;
     Container &container_;
     std::optional<QRect> bounds_;
     Align align_ = Align::None;

@@ -53,7 +53,7 @@ protected:
 } // namespace
 
 GroupBox::GroupBox(Container &parent, const QString &caption)
-    : Control(parent, new GroupBoxWidget), caption_(caption)
+    : Control(parent, [] { return new GroupBoxWidget; }), caption_(caption)
 {
     // Captioned once the control owns the widget (see CheckBox), and once realised: a group
     // box measures its caption as soon as it has one.

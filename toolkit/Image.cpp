@@ -340,7 +340,18 @@ QImage decodeRecent(const QByteArray &bytes)
 
 } // namespace
 
-Image::Image(Container &parent) : Control(parent, new ImageWidget) {}
+// An image is made when its window is first shown; until then it keeps its picture.
+Image::Image(Container &parent)
+    : Control(parent, [this] {
+          auto *made = new ImageWidget;
+          made->picture = picture_;
+          made->stretch = stretch_;
+          return made;
+      })
+{
+    // Whether the picture covers the control is known once it has its bounds.
+    whenRealised([this] { image()->updateOpacity(); });
+}
 
 ImageWidget *Image::image() const
 {
@@ -350,24 +361,32 @@ ImageWidget *Image::image() const
 void Image::setPicture(const QImage &picture)
 {
     // The same pixels loaded again show nothing new: the control is not drawn again for them.
-    const bool unchanged = sameBytes(picture, image()->picture);
-    image()->picture = picture;
-    image()->updateOpacity();
-    if (!unchanged && !image()->shownByServer())
-        image()->update();
+    const bool unchanged = sameBytes(picture, picture_);
+    picture_ = picture;
+    ImageWidget *made = image();
+    if (!made)
+        return;
+    made->picture = picture;
+    made->updateOpacity();
+    if (!unchanged && !made->shownByServer())
+        made->update();
 }
 
 const QImage &Image::picture() const
 {
-    return image()->picture;
+    return picture_;
 }
 
 void Image::setStretch(bool stretch)
 {
-    image()->stretch = stretch;
-    image()->updateOpacity();
-    if (!image()->shownByServer())
-        image()->update();
+    stretch_ = stretch;
+    ImageWidget *made = image();
+    if (!made)
+        return;
+    made->stretch = stretch;
+    made->updateOpacity();
+    if (!made->shownByServer())
+        made->update();
 }
 
 namespace {

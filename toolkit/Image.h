@@ -34,6 +34,10 @@ public:
 
 private:
     ImageWidget *image() const;
+
+    // What the widget is made with, and shows.
+    QImage picture_;
+    bool stretch_ = false;
 };
 
 } // namespace tk

@@ -38,9 +38,17 @@ protected:
     }
 };
 
-Panel::Panel(Container &parent, const QString &caption) : Control(parent, new PanelWidget)
+// A panel is made when its window is first shown, before the controls it holds; until then it
+// keeps its caption and bevels.
+Panel::Panel(Container &parent, const QString &caption)
+    : Control(parent,
+              [this] {
+                  auto *made = new PanelWidget;
+                  giveLooks(*made);
+                  return made;
+              }),
+      caption_(caption)
 {
-    panel()->caption = caption;
     setColor(color::buttonFace);
 }
 
@@ -54,29 +62,45 @@ PanelWidget *Panel::panel() const
     return static_cast<PanelWidget *>(qtWidget());
 }
 
+void Panel::giveLooks(PanelWidget &made) const
+{
+    made.caption = caption_;
+    made.alignment = alignment_;
+    made.outer = outer_;
+    made.inner = inner_;
+}
+
+void Panel::restyle()
+{
+    if (PanelWidget *made = panel()) {
+        giveLooks(*made);
+        made->update();
+    }
+}
+
 void Panel::setCaption(const QString &caption)
 {
-    panel()->caption = caption;
-    panel()->update();
+    caption_ = caption;
+    restyle();
     shownNameChanged();
 }
 
 QString Panel::caption() const
 {
-    return panel()->caption;
+    return caption_;
 }
 
 void Panel::setAlignment(Qt::Alignment alignment)
 {
-    panel()->alignment = alignment;
-    panel()->update();
+    alignment_ = alignment;
+    restyle();
 }
 
 void Panel::setBevels(std::optional<BevelStyle> outer, std::optional<BevelStyle> inner)
 {
-    panel()->outer = outer;
-    panel()->inner = inner;
-    panel()->update();
+    outer_ = outer;
+    inner_ = inner;
+    restyle();
 }
 
 } // namespace tk

@@ -34,6 +34,15 @@ protected:
 
 private:
     PanelWidget *panel() const;
+    // The looks kept here, given to the widget when it is made and whenever one changes.
+    void giveLooks(PanelWidget &made) const;
+    void restyle();
+
+    // What the widget is made with.
+    QString caption_;
+    Qt::Alignment alignment_ = Qt::AlignCenter;
+    std::optional<BevelStyle> outer_ = BevelStyle::Raised;
+    std::optional<BevelStyle> inner_;
 };
 
 } // namespace tk

@@ -30,30 +30,40 @@ protected:
 
 } // namespace
 
+// A radio group is made when its window is first shown; until then it keeps its items and
+// the selected one.
 RadioGroup::RadioGroup(Container &parent, const QString &caption, const QStringList &items)
-    : Control(parent, new RadioFrame), caption_(caption), group_(new QButtonGroup(qtWidget()))
+    : Control(parent, [this] { return makeFrame(); }), caption_(caption), items_(items)
 {
-    for (int index = 0; index < items.size(); ++index) {
-        auto *button = new QRadioButton(items[index], qtWidget());
-        group_->addButton(button, index);
-        buttons_.push_back(button);
-    }
     // The frame measures its caption, and the items are laid out under it, once realised.
-    static_cast<RadioFrame *>(qtWidget())->onResize = [this] {
-        if (isRealised())
-            layOutItems();
-    };
-    // Until then the screen reader has its name from the caption kept here.
-    qtWidget()->setAccessibleName(caption_);
     whenRealised([this] {
         static_cast<QGroupBox *>(qtWidget())->setTitle(caption_);
         layOutItems();
     });
+}
+
+QWidget *RadioGroup::makeFrame()
+{
+    auto *frame = new RadioFrame;
+    group_ = new QButtonGroup(frame);
+    for (int index = 0; index < items_.size(); ++index) {
+        auto *button = new QRadioButton(items_[index], frame);
+        group_->addButton(button, index);
+        buttons_.push_back(button);
+    }
+    frame->onResize = [this] {
+        if (isRealised())
+            layOutItems();
+    };
+    frame->setAccessibleName(caption_);
     // The frame takes the focus through its selected item, as the Tab key reaches it.
-    QObject::connect(group_, &QButtonGroup::idToggled, qtWidget(), [this](int, bool checked) {
+    QObject::connect(group_, &QButtonGroup::idToggled, frame, [this, frame](int, bool checked) {
         if (checked)
-            qtWidget()->setFocusProxy(group_->checkedButton());
+            frame->setFocusProxy(group_->checkedButton());
     });
+    if (kept_ >= 0)
+        buttons_[std::size_t(kept_)]->setChecked(true);
+    return frame;
 }
 
 void RadioGroup::layOutItems()
@@ -69,11 +79,15 @@ void RadioGroup::layOutItems()
 
 int RadioGroup::itemIndex() const
 {
-    return group_->checkedId();
+    return group_ ? group_->checkedId() : kept_;
 }
 
 void RadioGroup::setItemIndex(int index)
 {
+    if (!group_) {
+        kept_ = index >= 0 && index < items_.size() ? index : -1;
+        return;
+    }
     if (index >= 0 && index < int(buttons_.size())) {
         buttons_[index]->setChecked(true);
         return;
@@ -87,10 +101,7 @@ void RadioGroup::setItemIndex(int index)
 
 QStringList RadioGroup::items() const
 {
-    QStringList texts;
-    for (const QRadioButton *button : buttons_)
-        texts << button->text();
-    return texts;
+    return items_;
 }
 
 QRadioButton *RadioGroup::itemButton(int index) const

@@ -26,10 +26,14 @@ public:
     QRadioButton *itemButton(int index) const;
 
 private:
+    QWidget *makeFrame();
     void layOutItems();
 
     QString caption_;
-    QButtonGroup *group_;
+    QStringList items_;
+    // The selected item until the frame is made; the frame's buttons say it afterwards.
+    int kept_ = -1;
+    QButtonGroup *group_ = nullptr;
     std::vector<QRadioButton *> buttons_;
 };
 

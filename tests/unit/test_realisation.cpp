@@ -5,21 +5,29 @@
 // window is shown (or a Qt widget is asked for) their widgets have it all, in the order the
 // controls were made.
 #include "toolkit/Application.h"
+#include "toolkit/Bevel.h"
 #include "toolkit/Button.h"
 #include "toolkit/CheckBox.h"
 #include "toolkit/Font.h"
 #include "toolkit/Form.h"
+#include "toolkit/GroupBox.h"
+#include "toolkit/Image.h"
 #include "toolkit/Label.h"
 #include "toolkit/Memo.h"
 #include "toolkit/Panel.h"
+#include "toolkit/RadioGroup.h"
 #include "toolkit/SpinEdit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -61,6 +69,84 @@ struct Window
     ~Window() { tk::Application::instance().destroyForms(); }
 };
 
+// A window of containers and the controls that draw themselves, each kind once, with
+// docking inside a container; change() gives each something else to show.
+struct Containers
+{
+    tk::Form *form = nullptr;
+    tk::PushButton *focused = nullptr;
+    tk::Panel *panel = nullptr;
+    tk::Label *inPanel = nullptr;
+    tk::Panel *docked = nullptr;
+    tk::Label *dockedRight = nullptr;
+    tk::GroupBox *group = nullptr;
+    tk::CheckBox *inGroup = nullptr;
+    tk::PushButton *afterGroup = nullptr;
+    tk::RadioGroup *radio = nullptr;
+    tk::Image *image = nullptr;
+    tk::Bevel *bevel = nullptr;
+
+    Containers()
+    {
+        form = new tk::Form(QStringLiteral("Conteneurs"));
+        form->setClientSize(400, 300);
+        tk::Application::instance().adoptForm(form, &form);
+        // The focus stays on this button, so that no other control is drawn focused.
+        focused = form->add<tk::PushButton>(QStringLiteral("Focus"));
+        focused->setBounds(300, 0, 80, 25);
+        form->setInitialFocus(focused);
+        panel = form->add<tk::Panel>(QStringLiteral("Panneau"));
+        panel->setBounds(0, 0, 200, 60);
+        inPanel = panel->add<tk::Label>(QStringLiteral("dedans"));
+        inPanel->setBounds(4, 4, 80, 20);
+        docked = form->add<tk::Panel>();
+        docked->setBounds(0, 0, 0, 30);
+        docked->setAlign(tk::Align::Bottom);
+        dockedRight = docked->add<tk::Label>(QStringLiteral("à droite"));
+        dockedRight->setBounds(0, 0, 50, 0);
+        dockedRight->setAlign(tk::Align::Right);
+        group = form->add<tk::GroupBox>(QStringLiteral("Groupe"));
+        group->setBounds(0, 70, 180, 80);
+        inGroup = group->add<tk::CheckBox>(QStringLiteral("Case"));
+        inGroup->setBounds(8, 20, 120, 20);
+        afterGroup = form->add<tk::PushButton>(QStringLiteral("Après"));
+        afterGroup->setBounds(300, 30, 80, 25);
+        radio = form->add<tk::RadioGroup>(
+            QStringLiteral("Choix"),
+            QStringList{QStringLiteral("un"), QStringLiteral("deux"), QStringLiteral("trois")});
+        radio->setBounds(190, 70, 100, 120);
+        image = form->add<tk::Image>();
+        image->setBounds(0, 160, 40, 40);
+        bevel = form->add<tk::Bevel>(tk::BevelStyle::Raised);
+        bevel->setBounds(50, 160, 40, 40);
+    }
+    ~Containers() { tk::Application::instance().destroyForms(); }
+
+    void change()
+    {
+        panel->setCaption(QStringLiteral("Changé"));
+        panel->setBevels(tk::BevelStyle::Lowered, tk::BevelStyle::Raised);
+        panel->setColor(QColor(200, 220, 255));
+        inPanel->setCaption(QStringLiteral("aussi"));
+        inGroup->setChecked(true);
+        radio->setItemIndex(2);
+        QImage picture(30, 30, QImage::Format_RGB32);
+        picture.fill(QColor(0, 128, 0));
+        QPainter(&picture).fillRect(10, 10, 10, 10, Qt::red);
+        image->setPicture(picture);
+    }
+
+    // What each control shows, in the order they were made.
+    std::vector<QImage> looks() const
+    {
+        std::vector<QImage> shown;
+        for (const tk::Control *control : std::initializer_list<const tk::Control *>{
+                 panel, inPanel, docked, dockedRight, group, inGroup, radio, image, bevel})
+            shown.push_back(control->widget()->grab().toImage());
+        return shown;
+    }
+};
+
 QWidget *nextTabStop(QWidget *widget)
 {
     QWidget *next = widget->nextInFocusChain();
@@ -80,6 +166,8 @@ private slots:
     void showingGivesTheWidgetsWhatTheControlsKept();
     void tabAndStackingFollowTheOrderControlsWereMade();
     void askingForOneWidgetRealisesItsWindow();
+    void containersHoldTheirControlsWhenRealised();
+    void controlsChangedBeforeTheirWindowIsShownShowTheChange();
 };
 
 void RealisationTest::aWindowNeverShownKeepsWhatItsControlsWereGiven()
@@ -183,6 +271,69 @@ void RealisationTest::askingForOneWidgetRealisesItsWindow()
     QVERIFY(window.inPanel->isRealised());
     QVERIFY(!window.form->isVisible());
     QCOMPARE(nextTabStop(window.box->widget()), field);
+}
+
+void RealisationTest::containersHoldTheirControlsWhenRealised()
+{
+    Containers window;
+    // A hidden window holds no widget of its own controls, yet they say what they hold.
+    for (const tk::Control *control : std::initializer_list<const tk::Control *>{
+             window.panel, window.inPanel, window.group, window.radio, window.image, window.bevel})
+        QVERIFY(!control->qtWidget());
+    window.change();
+    QCOMPARE(window.panel->caption(), QStringLiteral("Changé"));
+    QCOMPARE(window.radio->itemIndex(), 2);
+    QCOMPARE(window.radio->items(),
+             (QStringList{QStringLiteral("un"), QStringLiteral("deux"), QStringLiteral("trois")}));
+    QCOMPARE(window.image->picture().size(), QSize(30, 30));
+    QVERIFY(window.inGroup->isChecked());
+
+    window.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.form->qtWidget()));
+    QWidget *client = window.focused->widget()->parentWidget();
+    QCOMPARE(window.panel->widget()->parentWidget(), client);
+    QCOMPARE(window.inPanel->widget()->parentWidget(), window.panel->widget());
+    QCOMPARE(window.dockedRight->widget()->parentWidget(), window.docked->widget());
+    QCOMPARE(window.inGroup->widget()->parentWidget(), window.group->widget());
+    QCOMPARE(window.inPanel->widget()->geometry(), QRect(4, 4, 80, 20));
+    // Docked at the bottom of the window, and its label at the right of the panel.
+    QCOMPARE(window.docked->widget()->geometry(), QRect(0, 270, 400, 30));
+    QCOMPARE(window.dockedRight->widget()->geometry(), QRect(350, 0, 50, 30));
+    // The check box in the group comes in the Tab order where its group box was made.
+    QCOMPARE(nextTabStop(window.focused->widget()), window.inGroup->widget());
+    QCOMPARE(nextTabStop(window.inGroup->widget()), window.afterGroup->widget());
+    QCOMPARE(nextTabStop(window.afterGroup->widget())->parentWidget(), window.radio->widget());
+    QVERIFY(window.radio->itemButton(2)->isChecked());
+    QCOMPARE(window.radio->itemButton(0)->text(), QStringLiteral("un"));
+
+    // Once shown, a choice clicked is the group's.
+    QTest::mouseClick(window.radio->itemButton(1), Qt::LeftButton);
+    QCOMPARE(window.radio->itemIndex(), 1);
+}
+
+void RealisationTest::controlsChangedBeforeTheirWindowIsShownShowTheChange()
+{
+    // Changed once shown, as the widgets have always been changed ...
+    std::vector<QImage> changedShown;
+    {
+        Containers window;
+        window.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.form->qtWidget()));
+        window.change();
+        QApplication::processEvents();
+        changedShown = window.looks();
+    }
+    // ... and changed before the widgets exist.
+    Containers window;
+    window.change();
+    window.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.form->qtWidget()));
+    const std::vector<QImage> changedHidden = window.looks();
+    QCOMPARE(changedHidden.size(), changedShown.size());
+    for (std::size_t k = 0; k < changedShown.size(); ++k) {
+        QVERIFY2(!changedShown[k].isNull(), qPrintable(QString::number(k)));
+        QVERIFY2(changedHidden[k] == changedShown[k], qPrintable(QString::number(k)));
+    }
 }
 
 QTEST_MAIN(RealisationTest)
