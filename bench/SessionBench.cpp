@@ -187,9 +187,38 @@ QAbstractButton *lessonBox(int k)
     return stats::monotonicNs() - start;
 }
 
+// Tells when a widget has been painted.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget *widget) { widget->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen = true;
+        return false;
+    }
+};
+
+// A window's first opening, which makes its controls' widgets: from its show() to the first
+// painting of one of its controls, drawn in the same pass as the others.
+void timeFirstOpening(const std::string &what, tk::Form &form, const tk::Control &drawn)
+{
+    const std::int64_t start = stats::monotonicNs();
+    form.show();
+    FirstPaint painted(drawn.widget());
+    processUntil([&] { return painted.seen; });
+    const double opening = milliseconds(stats::monotonicNs() - start);
+    report::row(labelled("first opening of the " + what + ", show to painted", "ms"), opening, 0,
+                "", report::Verdict::None);
+}
+
 void openLesson()
 {
-    F_manuel->show();
+    timeFirstOpening("lesson window", *F_manuel, *F_manuel->Label1);
     settle(100);
     PaintCounter painted;
     for (int k = 0; k < warmUpClicks; ++k)
@@ -302,7 +331,7 @@ void programDigits()
 void openProgrammer()
 {
     exercice = 1;
-    F_Prog->show();
+    timeFirstOpening("cycle programmer", *F_Prog, *F_Prog->BitBtn2);
     programDigits();
     runnerTicks(warmUpSteps);
 }
