@@ -55,6 +55,7 @@ QWidget *RadioGroup::makeFrame()
         if (isRealised())
             layOutItems();
     };
+    // What a screen reader calls it, set before its title is.
     frame->setAccessibleName(caption_);
     // The frame takes the focus through its selected item, as the Tab key reaches it.
     QObject::connect(group_, &QButtonGroup::idToggled, frame, [this, frame](int, bool checked) {
