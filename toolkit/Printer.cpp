@@ -63,6 +63,16 @@ void stopIfGaveUp()
         throw GaveUp{};
 }
 
+// Whether the print system takes a connection. One that is there but takes none (stopped or
+// stuck, its queue of connections full) has not answered: the call ends as if libcups had
+// given up.
+bool printSystemReachable()
+{
+    const bool reachable = CupsClient::reachable();
+    stopIfGaveUp();
+    return reachable;
+}
+
 } // namespace
 
 Printer &Printer::instance()
@@ -207,8 +217,7 @@ void Printer::checkUsable()
             stopIfGaveUp();
             // libcups says "no default" too when it could not connect at all: a print system
             // that is there but takes no connection has not answered.
-            const bool reachable = CupsClient::reachable();
-            stopIfGaveUp();
+            const bool reachable = printSystemReachable();
             // The default printer we printed on has not gone: the print system has.
             if (knewOne && !reachable)
                 throw Error(failureOn(before, CupsClient::unreachable()));
@@ -218,10 +227,8 @@ void Printer::checkUsable()
     const QString name = qt_->printerName();
     if (!qt_->printsNatively() || name.isEmpty() || !qt_->findPrinter(name)) {
         stopIfGaveUp();
-        if (!name.isEmpty() && !CupsClient::reachable()) {
-            stopIfGaveUp();
+        if (!name.isEmpty() && !printSystemReachable())
             throw Error(failureOn(name, CupsClient::unreachable()));
-        }
         throw Error(QStringLiteral("Imprimante sélectionnée incorrecte"));
     }
 }
@@ -323,10 +330,8 @@ void Printer::checkJobAccepted()
     const int status = CupsClient::lastStatus();
     if (!CupsClient::failed(status))
         return;
-    if (!CupsClient::reachable()) {
-        stopIfGaveUp();
+    if (!printSystemReachable())
         throw Error(failureOn(name, CupsClient::unreachable()));
-    }
     throw Error(failureOn(name, CupsClient::reason(status)));
 }
 
